@@ -1,0 +1,66 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+
+namespace tessaline::platform {
+
+ListRow& add_row(ListModel& list, const Text& item_text) {
+    list.rows.push_back(ListRow{item_text});
+    return list.rows.back();
+}
+
+void set_cell(ListRow& row, std::size_t column, const Text& text) {
+    if (row.size() <= column) row.resize(column + 1);
+    row[column] = text;
+}
+
+const Text& cell(const ListRow& row, std::size_t column) {
+    static const Text empty;
+    return column < row.size() ? row[column] : empty;
+}
+
+void clear_rows(ListModel& list) { list.rows.clear(); }
+
+void sort_rows(ListModel& list) {
+    list.sorted = true;
+    const auto key = list.sort_key;
+    std::stable_sort(list.rows.begin(), list.rows.end(), [key](const ListRow& a, const ListRow& b) {
+        return text_less(cell(a, key), cell(b, key));
+    });
+}
+
+void clear_nodes(TreeModel& tree) {
+    tree.nodes.clear();
+    tree.roots.clear();
+    tree.by_key.clear();
+    tree.selected.reset();
+    ++tree.generation;
+}
+
+std::optional<NodeId> add_node(TreeModel& tree, std::optional<NodeId> parent, const Text& key,
+                               const Text& text) {
+    if (parent && *parent >= tree.nodes.size()) return std::nullopt;
+    const auto [slot, inserted] = tree.by_key.try_emplace(fold_upper(key), tree.nodes.size());
+    if (!inserted) return std::nullopt;
+    const NodeId id = slot->second;
+    tree.nodes.push_back(TreeNode{key, text, {}, parent, {}});
+    if (parent)
+        tree.nodes[*parent].children.push_back(id);
+    else
+        tree.roots.push_back(id);
+    return id;
+}
+
+std::optional<NodeId> find_node(const TreeModel& tree, const Text& key) {
+    const auto found = tree.by_key.find(fold_upper(key));
+    if (found == tree.by_key.end()) return std::nullopt;
+    return found->second;
+}
+
+void sort_roots(TreeModel& tree) {
+    std::stable_sort(tree.roots.begin(), tree.roots.end(), [&tree](NodeId a, NodeId b) {
+        return text_less(tree.nodes[a].text, tree.nodes[b].text);
+    });
+}
+
+}  // namespace tessaline::platform

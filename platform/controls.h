@@ -1,0 +1,96 @@
+#pragma once
+// Portable models of the window's controls. The ui procedures change them; the shell
+// renders them. Geometry is in twips; a model never holds a window handle.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace tessaline::platform {
+
+// Left and Top from the client area's (or the frame's) top left corner.
+struct Geometry {
+    float left = 0, top = 0, width = 0, height = 0;
+};
+
+struct Control {
+    Text caption;   // a label's or button's caption, a text box's text
+    Text tooltip;
+    bool visible = true;
+    Geometry geometry;
+};
+
+using Label = Control;
+using Picture = Control;
+using TextBox = Control;
+using CommandButton = Control;
+
+struct CheckBox : Control {
+    int value = 0;  // 0 not ticked, 1 ticked, 2 grayed
+};
+
+struct OptionButton : Control {
+    bool value = false;
+};
+
+struct ListColumn {
+    Text caption;
+    float width = 0;  // twips; 0 for the control's default
+};
+
+using ListRow = std::vector<Text>;  // item text, then the sub-item texts
+
+// A report list. Rows are held in display order: sorting reorders them in place.
+struct ListModel : Control {
+    std::vector<ListColumn> columns;
+    std::vector<ListRow> rows;
+    bool sorted = false;
+    std::size_t sort_key = 0;
+    bool label_edit = false;
+    bool report_view = true;
+};
+
+// Appends a row with its item text and returns it; its sub-items start empty.
+ListRow& add_row(ListModel& list, const Text& item_text);
+// Sets column `column` of a row, growing it as needed.
+void set_cell(ListRow& row, std::size_t column, const Text& text);
+// A column of a row; empty when the row has no such column.
+const Text& cell(const ListRow& row, std::size_t column);
+void clear_rows(ListModel& list);
+// Switches sorting on and sorts ascending by the sort key column, in the program's text
+// order; rows that tie keep their order.
+void sort_rows(ListModel& list);
+
+using NodeId = std::size_t;
+
+struct TreeNode {
+    Text key;
+    Text text;
+    Text tag;
+    std::optional<NodeId> parent;
+    std::vector<NodeId> children;  // in the order they were added
+};
+
+// A two-level tree. Node keys are unique ignoring case.
+struct TreeModel : Control {
+    std::vector<TreeNode> nodes;                // by id
+    std::vector<NodeId> roots;                  // top-level nodes in display order
+    std::unordered_map<Text, NodeId> by_key;    // folded key -> id
+    std::optional<NodeId> selected;
+    std::uint64_t generation = 0;               // changes with every clear
+    bool label_edit = false;
+    bool lines_at_root = true;
+};
+
+void clear_nodes(TreeModel& tree);
+// Adds a node; nothing when the key is already there (ignoring case).
+std::optional<NodeId> add_node(TreeModel& tree, std::optional<NodeId> parent, const Text& key,
+                               const Text& text);
+std::optional<NodeId> find_node(const TreeModel& tree, const Text& key);
+// Sorts the top-level nodes by text in the program's text order.
+void sort_roots(TreeModel& tree);
+
+}  // namespace tessaline::platform

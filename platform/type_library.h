@@ -1,0 +1,118 @@
+#pragma once
+// The type-information component: the roles and operations through which class inspection
+// reads a type library. Every failing operation throws ComponentFailure.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "platform/variant.h"
+
+namespace tessaline::platform {
+
+// Bit 26 is set exactly for a search made with kind 4 (constants); otherwise opaque.
+using SearchHandle = std::int32_t;
+inline constexpr std::int32_t constants_search_bit = 1 << 26;
+
+enum SearchKind : std::int32_t { search_members = 1, search_events = 2, search_constants = 4 };
+
+enum InvokeKind : std::int32_t {
+    invoke_func = 1, invoke_get = 2, invoke_let = 4, invoke_set = 8, invoke_event = 16,
+};
+
+// A read that may have failed: get() throws ComponentFailure for a failed one, so that a
+// caller that catches nothing ends where the read failed.
+template <typename T>
+class Fallible {
+public:
+    Fallible() = default;
+    Fallible(T value) : value_(std::move(value)) {}
+    static Fallible failed() { return Fallible(); }
+    const T& get() const {
+        if (!value_) throw ComponentFailure("read failed");
+        return *value_;
+    }
+    bool ok() const { return value_.has_value(); }
+
+private:
+    std::optional<T> value_;
+};
+
+struct TypeDetail {
+    std::uint32_t type_code = vt_empty;  // base VARTYPE, vt_byref, vt_array; 0 for a named type
+    Variant sample_value;                // a value of the base type
+    std::optional<Text> named_type;      // the named type's name; nothing when it cannot be had
+};
+
+struct ParamDetail {
+    Text name;
+    std::int16_t optional_flag = 0;
+    std::int16_t has_default = 0;
+    Variant default_value;
+    TypeDetail value_type;
+};
+
+struct ParamSet {
+    std::vector<ParamDetail> parameters;
+    std::int16_t optional_count = 0;  // -1 when the last parameter is a parameter array
+};
+
+struct MemberDetail {
+    Fallible<ParamSet> parameters;
+    Fallible<TypeDetail> value_type;
+    Fallible<Variant> constant_value;
+    Fallible<Text> help_text;
+};
+
+struct MemberHit {
+    Text name;
+    std::int32_t member_id = 0;
+    std::int32_t invoke_kind = 0;
+};
+
+struct CoClassEntry {
+    Text name;
+    Text guid_text;  // in braces, like a registry CLSID
+};
+
+struct ConstantEntry {
+    Text name;
+    std::int32_t group_attribute = 0;  // 0 for a group to list
+};
+
+// One library; lives for one class inspection.
+class TypeLibrary {
+public:
+    virtual ~TypeLibrary() = default;
+    virtual Text file_path() = 0;  // "" when it holds no file
+    // Loads that file's library; on failure the library stays as it was.
+    virtual void set_file_path(const Text& path) = 0;
+    virtual std::vector<CoClassEntry> coclass_entries() = 0;
+    virtual std::vector<ConstantEntry> constant_groups() = 0;
+    virtual Text help_text(std::int32_t context) = 0;
+    // (512, 0, -1): restricted types stay out of searches.
+    virtual void set_type_filter(std::int32_t type_flags, std::int32_t, std::int32_t) = 0;
+    // (1025, 1152): restricted or hidden functions and variables stay out.
+    virtual void set_member_filter(std::int32_t function_flags, std::int32_t variable_flags) = 0;
+    // Fails when the library holds no type of that name fit for the kind.
+    virtual SearchHandle make_search(const Text& type_name, std::int32_t kind) = 0;
+    virtual std::vector<MemberHit> find_members(SearchHandle search, std::int32_t flags) = 0;
+    virtual MemberDetail member_detail(SearchHandle search, std::int32_t invoke_kind,
+                                       std::int32_t member_id, std::int32_t) = 0;
+};
+
+// The component's one reader, made at first use and kept for the run.
+class TypeLibReader {
+public:
+    virtual ~TypeLibReader() = default;
+    // The library held in that file: a type library, or a DLL or EXE with one as a
+    // resource. Only reads the file; fails when it holds none.
+    virtual std::unique_ptr<TypeLibrary> library_from_file(const Text& path) = 0;
+    // A fresh library that holds no file.
+    virtual std::unique_ptr<TypeLibrary> new_library() = 0;
+};
+
+}  // namespace tessaline::platform

@@ -1,0 +1,55 @@
+#pragma once
+// Variants in the OLE Automation sense and the variant support the formatter relies on.
+#include <cstdint>
+#include <optional>
+
+#include "platform/text.h"
+
+namespace tessaline::platform {
+
+// VARTYPE numbering.
+enum VarType : std::uint16_t {
+    vt_empty = 0, vt_null = 1, vt_i2 = 2, vt_i4 = 3, vt_r4 = 4, vt_r8 = 5, vt_cy = 6,
+    vt_date = 7, vt_bstr = 8, vt_dispatch = 9, vt_error = 10, vt_bool = 11, vt_variant = 12,
+    vt_unknown = 13, vt_decimal = 14, vt_i1 = 16, vt_ui1 = 17, vt_ui2 = 18, vt_ui4 = 19,
+    vt_i8 = 20, vt_ui8 = 21, vt_int = 22, vt_uint = 23, vt_void = 24, vt_hresult = 25,
+    vt_ptr = 26, vt_safearray = 27, vt_carray = 28, vt_userdefined = 29, vt_lpstr = 30,
+    vt_lpwstr = 31, vt_record = 36,
+    vt_vector = 0x1000, vt_array = 0x2000, vt_byref = 0x4000,
+};
+
+// A value with its type code. Which member holds the value follows the base type:
+// integer for the integer types, vt_bool (0 or -1), vt_error and vt_cy (scaled by
+// 10,000); real for vt_r4, vt_r8, vt_date (the OLE serial date) and vt_decimal;
+// text for vt_bstr. An array (type with vt_array) carries no elements: only its type
+// is ever asked for.
+struct Variant {
+    std::uint16_t type = vt_empty;
+    std::int64_t integer = 0;
+    double real = 0;
+    Text text;
+};
+
+enum class Ordering { less, equal, greater, unordered };
+
+class VariantSupport {
+public:
+    virtual ~VariantSupport() = default;
+
+    // The type's name in Basic declarations; an array's element name followed by "()".
+    virtual Text type_name(const Variant& value) = 0;
+
+    // The standard conversion to text (numbers and dates in the user's locale on Windows,
+    // Booleans as True and False). Throws ComponentFailure when the value has no text.
+    virtual Text text(const Variant& value) = 0;
+
+    // The numeric comparison of value with number; unordered for a null value; nothing
+    // when the value cannot be compared with a number (a string, an object, an array).
+    virtual std::optional<Ordering> compare(const Variant& value, std::int64_t number) = 0;
+
+    // Upper-case hexadecimal digits without leading zeros; a negative value as its two's
+    // complement in the width of its own type.
+    virtual Text hex_text(const Variant& value) = 0;
+};
+
+}  // namespace tessaline::platform

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# build.sh [native|asan|windows]...: configures and builds those builds under build/
+# (all three when none is named).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=(native asan windows)
+for b in "${builds[@]}"; do
+  dir=$root/build/$b
+  case $b in
+    native)  args=() ;;
+    asan)    args=(-DTESSALINE_SANITIZE=ON -DTESSALINE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+    windows) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
+                   "-DCMAKE_CROSSCOMPILING_EMULATOR=$root/scripts/wine-run.sh;$dir/wineprefix") ;;
+    *) echo "build.sh: unknown build $b" >&2; exit 2 ;;
+  esac
+  cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1 || { tail -n 60 "$dir/build.log"; exit 1; }
+done

@@ -1,0 +1,55 @@
+#pragma once
+// The one window: every control model by its name, the class table and the three state
+// texts. The handlers of ui/ take it by reference and change models only.
+#include "catalogue/class_table.h"
+#include "platform/clipboard.h"
+#include "platform/controls.h"
+#include "platform/registry_source.h"
+#include "platform/type_library.h"
+#include "platform/variant.h"
+
+namespace tessaline::ui {
+
+// Handed in once, at start-up.
+struct Services {
+    platform::RegistrySource& registry;
+    platform::TypeLibReader& reader;
+    platform::VariantSupport& variants;
+    platform::Clipboard& clipboard;
+};
+
+struct MainWindow {
+    explicit MainWindow(Services services);
+
+    Services services;
+
+    platform::Control Hauptform;  // caption; geometry: the client area (and, once placed, its position)
+    platform::Label label_info;
+    platform::OptionButton button_progid;
+    platform::OptionButton button_description;
+    platform::TreeModel TreeView;
+    platform::Control Frame1;
+    platform::Label Label1, Label2, Label3, Label4;
+    platform::Label label_description, label_progid, label_classid, label_file;
+    platform::CheckBox check_constant;
+    platform::Picture picture_clipboard;
+    platform::Label label_subclass;
+    platform::Picture picture_showclass;
+    platform::Label Label5;
+    platform::TextBox text_class;
+    platform::CommandButton command_class;
+    platform::ListModel list_collect;  // columns only: the table below holds its rows
+    platform::Label label_nolist;
+    platform::ListModel list_constant, list_property, list_method, list_event;
+
+    catalogue::ClassTable table;
+
+    Text clip_text;
+    Text class_override;
+    Text offered_class;
+
+    // The control that a handler asked to have the focus; the shell moves it and clears this.
+    const platform::Control* focus_request = nullptr;
+};
+
+}  // namespace tessaline::ui
