@@ -1,0 +1,26 @@
+#pragma once
+// Start-up and the grouping buttons. Before the shell calls a handler it writes into the
+// models what the user changed (option button values, the check box value, the text box
+// text, the tree's selection); the handler then changes models only.
+#include "ui/main_window.h"
+
+namespace tessaline::ui {
+
+// "1.1": the program's major and minor version.
+Text version_text();
+
+// Labels and prepares the lists, scans the registry, groups the table and builds the tree
+// by ProgID, which shows the first class. The window's placement comes after it.
+void Form_Load(MainWindow& window);
+
+// Top and Left of the window (in twips, from the outer size and the screen's size): a
+// third of the free height above it, centred horizontally.
+void place_window(MainWindow& window, float outer_width, float outer_height, float screen_width,
+                  float screen_height);
+
+void button_progid_Click(MainWindow& window);
+void button_description_Click(MainWindow& window);
+void button_progid_MouseUp(MainWindow& window);
+void button_description_MouseUp(MainWindow& window);
+
+}  // namespace tessaline::ui
