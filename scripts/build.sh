@@ -7,7 +7,7 @@ jobs=$(nproc)
 builds=("$@")
 [ ${#builds[@]} -gt 0 ] || builds=(native asan windows)
 for b in "${builds[@]}"; do
-  dir=$root/build/$b
+  dir=${TESSALINE_BUILD_ROOT:-$root/build}/$b
   case $b in
     native)  args=() ;;
     asan)    args=(-DTESSALINE_SANITIZE=ON -DTESSALINE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
