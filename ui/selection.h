@@ -1,12 +1,20 @@
 #pragma once
 #include <cstdint>
 
+#include "catalogue/class_table.h"
 #include "ui/main_window.h"
 
 namespace tessaline::ui {
 
-// Shows the class of the node, after wiping what belonged to the class shown before.
+// Shows the class of the node, after wiping what belonged to the class shown before. A
+// node that only groups others shows nothing.
 void TreeView_NodeClick(MainWindow& window, platform::NodeId node);
+// The same for a record of window.table directly, also for one that has no node of its
+// own (a secondary ProgID).
+void select_record(MainWindow& window, const catalogue::ClassRecord& record);
+
+// Both re-inspect the tree's selected node; with no node selected the check box does
+// nothing and "now" only sets class_override.
 void check_constant_Click(MainWindow& window);
 void check_constant_MouseUp(MainWindow& window);
 void command_class_Click(MainWindow& window);

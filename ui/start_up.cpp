@@ -1,0 +1,98 @@
+#include "ui/start_up.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "catalogue/class_tree.h"
+#include "catalogue/registry_scan.h"
+#include "ui/selection.h"
+
+namespace tessaline::ui {
+
+namespace {
+
+constexpr int version_major = 1;
+constexpr int version_minor = 1;
+
+struct ColumnSpec {
+    const wchar_t* caption;
+    double fraction;  // of the list's width
+};
+
+// Widths are fractions of a list's width read now; list_constant takes list_property's.
+void add_columns(platform::ListModel& list, float list_width,
+                 std::initializer_list<ColumnSpec> columns) {
+    for (const auto& column : columns)
+        list.columns.push_back({column.caption, static_cast<float>(column.fraction * list_width)});
+}
+
+void prepare_member_list(platform::ListModel& list, float list_width,
+                         std::initializer_list<ColumnSpec> columns) {
+    list.visible = false;
+    add_columns(list, list_width, columns);
+    list.label_edit = false;
+    list.report_view = true;
+}
+
+void rebuild_tree(MainWindow& window) {
+    const auto grouping = window.button_progid.value ? catalogue::Grouping::progid
+                                                     : catalogue::Grouping::description;
+    // The node handed on becomes the tree's selection, so that the box and "now" act on
+    // the class that is shown.
+    catalogue::build_tree(window.table, window.TreeView, grouping, [&window](platform::NodeId node) {
+        window.TreeView.selected = node;
+        TreeView_NodeClick(window, node);
+    });
+}
+
+}  // namespace
+
+Text version_text() {
+    return std::to_wstring(version_major) + L"." + std::to_wstring(version_minor);
+}
+
+void Form_Load(MainWindow& window) {
+    window.label_info.caption = window.label_info.caption + L" (V" + version_text() + L")";
+
+    window.list_collect.visible = false;
+    for (const wchar_t* caption :
+         {L"CLSID", L"ProgID", L"Server", L"Type", L"Description", L"File", L"TypeLib"})
+        window.list_collect.columns.push_back({caption, 0});
+
+    window.label_nolist.visible = false;
+
+    prepare_member_list(window.list_constant, window.list_property.geometry.width,
+                        {{L"Constant", 0.25}, {L"Value", 0.1}, {L"Description", 0.525}});
+    prepare_member_list(window.list_property, window.list_property.geometry.width,
+                        {{L"Property", 0.25}, {L"Type", 0.1}, {L"Kind", 0.075},
+                         {L"Description", 0.425}});
+    prepare_member_list(window.list_method, window.list_method.geometry.width,
+                        {{L"Method", 0.25}, {L"Declaration", 0.35}, {L"Description", 0.275}});
+    prepare_member_list(window.list_event, window.list_event.geometry.width,
+                        {{L"Event", 0.25}, {L"Declaration", 0.35}, {L"Description", 0.275}});
+
+    catalogue::scan_registry(window.services.registry, window.table);
+    catalogue::mark_groups(window.table);
+
+    window.TreeView.label_edit = false;
+    window.TreeView.lines_at_root = true;
+
+    // Selecting the option button raises its click.
+    window.button_progid.value = true;
+    window.button_description.value = false;
+    button_progid_Click(window);
+}
+
+void place_window(MainWindow& window, float outer_width, float outer_height, float screen_width,
+                  float screen_height) {
+    window.Hauptform.geometry.top = (screen_height - outer_height) / 3;
+    window.Hauptform.geometry.left = (screen_width - outer_width) / 2;
+}
+
+void button_progid_Click(MainWindow& window) { rebuild_tree(window); }
+void button_description_Click(MainWindow& window) { rebuild_tree(window); }
+
+void button_progid_MouseUp(MainWindow& window) { window.focus_request = &window.TreeView; }
+void button_description_MouseUp(MainWindow& window) { window.focus_request = &window.TreeView; }
+
+}  // namespace tessaline::ui
