@@ -1,0 +1,266 @@
+#include "platform/memory/portable_variant.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace tessaline::platform {
+namespace {
+
+constexpr std::uint16_t type_bits = 0x0FFF;  // without vt_vector, vt_array and vt_byref
+
+std::uint16_t base_of(const Variant& value) { return value.type & type_bits; }
+bool is_array(const Variant& value) { return (value.type & (vt_vector | vt_array)) != 0; }
+
+Text widen(const std::string& ascii) { return Text(ascii.begin(), ascii.end()); }
+
+// An integer value as its type holds it: truncated to the type's width, signed or not.
+struct IntegerValue {
+    bool is_unsigned = false;
+    std::int64_t signed_value = 0;
+    std::uint64_t unsigned_value = 0;
+    int width_bits = 0;
+};
+
+std::optional<IntegerValue> integer_of(const Variant& value) {
+    if (is_array(value)) return std::nullopt;
+    const auto i = value.integer;
+    const auto u = static_cast<std::uint64_t>(i);
+    switch (base_of(value)) {
+        case vt_i1: return IntegerValue{false, static_cast<std::int8_t>(i), 0, 8};
+        case vt_ui1: return IntegerValue{true, 0, static_cast<std::uint8_t>(u), 8};
+        case vt_i2:
+        case vt_bool: return IntegerValue{false, static_cast<std::int16_t>(i), 0, 16};
+        case vt_ui2: return IntegerValue{true, 0, static_cast<std::uint16_t>(u), 16};
+        case vt_i4:
+        case vt_int: return IntegerValue{false, static_cast<std::int32_t>(i), 0, 32};
+        case vt_ui4:
+        case vt_uint: return IntegerValue{true, 0, static_cast<std::uint32_t>(u), 32};
+        case vt_i8: return IntegerValue{false, i, 0, 64};
+        case vt_ui8: return IntegerValue{true, 0, u, 64};
+        default: return std::nullopt;
+    }
+}
+
+bool is_real(const Variant& value) {
+    if (is_array(value)) return false;
+    const auto base = base_of(value);
+    return base == vt_r4 || base == vt_r8 || base == vt_date || base == vt_decimal;
+}
+
+template <typename T>
+Ordering order(T a, T b) {
+    return a < b ? Ordering::less : (b < a ? Ordering::greater : Ordering::equal);
+}
+
+Ordering compare_integer(const IntegerValue& v, std::int64_t number) {
+    if (!v.is_unsigned) return order(v.signed_value, number);
+    if (number < 0) return Ordering::greater;
+    return order(v.unsigned_value, static_cast<std::uint64_t>(number));
+}
+
+// Currency is held scaled by 10,000; compared without scaling the number, which could overflow.
+Ordering compare_currency(std::int64_t scaled, std::int64_t number) {
+    const auto whole = scaled / 10000;
+    const auto rest = scaled % 10000;
+    if (whole != number) return order(whole, number);
+    return order<std::int64_t>(rest, 0);
+}
+
+// Shortest text that reads back as the same value, with "E" for an exponent.
+template <typename Real>
+Text real_text(Real value) {
+    if (value == 0) return L"0";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    for (auto& c : text)
+        if (c == 'e') c = 'E';
+    return widen(text);
+}
+
+Text currency_text(std::int64_t scaled) {
+    const bool negative = scaled < 0;
+    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    auto text = std::to_wstring(magnitude / 10000);
+    auto fraction = std::to_wstring(10000 + magnitude % 10000).substr(1);
+    while (!fraction.empty() && fraction.back() == L'0') fraction.pop_back();
+    if (!fraction.empty()) text += L"." + fraction;
+    return negative ? L"-" + text : text;
+}
+
+// Days since 1 March of year 0 to the civil date, after H. Hinnant's civil_from_days.
+struct CivilDate {
+    std::int64_t year;
+    unsigned month, day;
+};
+
+CivilDate civil_from_days(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
+}
+
+// 30 December 1899, the OLE serial date 0, as days since 1 January 1970.
+constexpr std::int64_t ole_epoch = -25569;
+// The OLE range: 1 January 100 to 31 December 9999.
+constexpr double earliest_date = -657434.0, latest_date = 2958465.999999;
+
+// An OLE date counts whole days from its epoch; the fraction is the time of day, also for
+// a negative serial (-1.25 is 29 December 1899, 6:00).
+Text date_text(double serial) {
+    if (!(serial >= earliest_date && serial < latest_date + 1)) throw ComponentFailure("date out of range");
+    auto days = static_cast<std::int64_t>(std::trunc(serial));
+    auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(serial - std::trunc(serial)) * 86400));
+    if (seconds == 86400) {
+        seconds = 0;
+        ++days;
+    }
+    const auto date = civil_from_days(days + ole_epoch);
+    const auto hour = seconds / 3600, minute = seconds / 60 % 60, second = seconds % 60;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%u/%u/%lld", date.month, date.day, static_cast<long long>(date.year));
+    const Text date_part = widen(buffer);
+    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld %s", static_cast<long long>(hour % 12 == 0 ? 12 : hour % 12),
+                  static_cast<long long>(minute), static_cast<long long>(second), hour < 12 ? "AM" : "PM");
+    const Text time_part = widen(buffer);
+    if (days == 0) return time_part;
+    if (seconds == 0) return date_part;
+    return date_part + L" " + time_part;
+}
+
+Text hex_digits(std::uint64_t value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+    std::string text(buffer, result.ptr);
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    return widen(text);
+}
+
+// A negative value as its two's complement in that many bits.
+Text hex_of(std::int64_t value, int width_bits) {
+    auto bits = static_cast<std::uint64_t>(value);
+    if (width_bits < 64) bits &= (std::uint64_t{1} << width_bits) - 1;
+    return hex_digits(bits);
+}
+
+// A real rounded to the nearest integer, halves to even, in 32 bits when it fits.
+Text hex_of_real(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
+        throw ComponentFailure("value out of range for hexadecimal");
+    const auto whole = static_cast<std::int64_t>(rounded);
+    const bool fits_long = whole >= std::numeric_limits<std::int32_t>::min() &&
+                           whole <= std::numeric_limits<std::int32_t>::max();
+    return hex_of(whole, fits_long ? 32 : 64);
+}
+
+std::int64_t round_half_even(std::int64_t scaled) {
+    auto whole = scaled / 10000;
+    const auto rest = scaled % 10000;
+    const auto twice = rest < 0 ? -2 * rest : 2 * rest;
+    if (twice > 10000 || (twice == 10000 && whole % 2 != 0)) whole += rest < 0 ? -1 : 1;
+    return whole;
+}
+
+}  // namespace
+
+Text PortableVariants::type_name(const Variant& value) {
+    Text name;
+    switch (base_of(value)) {
+        case vt_empty: name = L"Empty"; break;
+        case vt_null: name = L"Null"; break;
+        case vt_i2: name = L"Integer"; break;
+        case vt_i4:
+        case vt_int:
+        case vt_hresult: name = L"Long"; break;
+        case vt_r4: name = L"Single"; break;
+        case vt_r8: name = L"Double"; break;
+        case vt_cy: name = L"Currency"; break;
+        case vt_date: name = L"Date"; break;
+        case vt_bstr:
+        case vt_lpstr:
+        case vt_lpwstr: name = L"String"; break;
+        case vt_dispatch: name = L"Object"; break;
+        case vt_error: name = L"Error"; break;
+        case vt_bool: name = L"Boolean"; break;
+        case vt_variant: name = L"Variant"; break;
+        case vt_unknown: name = L"IUnknown"; break;
+        case vt_decimal: name = L"Decimal"; break;
+        case vt_i1: name = L"SByte"; break;
+        case vt_ui1: name = L"Byte"; break;
+        case vt_ui2: name = L"UInteger"; break;
+        case vt_ui4:
+        case vt_uint: name = L"ULong"; break;
+        case vt_i8: name = L"LongLong"; break;
+        case vt_ui8: name = L"ULongLong"; break;
+        case vt_void: name = L"Void"; break;
+        default: name = L"Any"; break;
+    }
+    return is_array(value) ? name + L"()" : name;
+}
+
+Text PortableVariants::text(const Variant& value) {
+    if (const auto integer = integer_of(value)) {
+        if (base_of(value) == vt_bool) return integer->signed_value != 0 ? L"True" : L"False";
+        return integer->is_unsigned ? std::to_wstring(integer->unsigned_value)
+                                    : std::to_wstring(integer->signed_value);
+    }
+    if (is_array(value)) throw ComponentFailure("an array has no text");
+    switch (base_of(value)) {
+        case vt_empty:
+        case vt_null: return L"";
+        case vt_bstr: return value.text;
+        case vt_cy: return currency_text(value.integer);
+        case vt_r4: return real_text(static_cast<float>(value.real));
+        case vt_r8:
+        case vt_decimal: return real_text(value.real);
+        case vt_date: return date_text(value.real);
+        default: throw ComponentFailure("value has no text");
+    }
+}
+
+std::optional<Ordering> PortableVariants::compare(const Variant& value, std::int64_t number) {
+    if (const auto integer = integer_of(value)) return compare_integer(*integer, number);
+    if (is_real(value)) {
+        const double real = base_of(value) == vt_r4 ? static_cast<float>(value.real) : value.real;
+        if (std::isnan(real)) return Ordering::unordered;
+        return order(real, static_cast<double>(number));
+    }
+    if (is_array(value)) return std::nullopt;
+    switch (base_of(value)) {
+        case vt_empty: return order<std::int64_t>(0, number);
+        case vt_null: return Ordering::unordered;
+        case vt_cy: return compare_currency(value.integer, number);
+        default: return std::nullopt;
+    }
+}
+
+Text PortableVariants::hex_text(const Variant& value) {
+    if (const auto integer = integer_of(value))
+        return integer->is_unsigned ? hex_digits(integer->unsigned_value)
+                                    : hex_of(integer->signed_value, integer->width_bits);
+    if (is_real(value))
+        return hex_of_real(base_of(value) == vt_r4 ? static_cast<float>(value.real) : value.real);
+    if (!is_array(value) && base_of(value) == vt_cy) {
+        const auto whole = round_half_even(value.integer);
+        const bool fits_long = whole >= std::numeric_limits<std::int32_t>::min() &&
+                               whole <= std::numeric_limits<std::int32_t>::max();
+        return hex_of(whole, fits_long ? 32 : 64);
+    }
+    if (!is_array(value) && base_of(value) == vt_empty) return L"0";
+    throw ComponentFailure("value is not a number");
+}
+
+}  // namespace tessaline::platform

@@ -1,0 +1,97 @@
+#include "tests/support/variant_cases.h"
+
+namespace tessaline::test {
+namespace {
+
+using namespace platform;
+
+constexpr auto less = Ordering::less;
+constexpr auto equal = Ordering::equal;
+constexpr auto greater = Ordering::greater;
+constexpr auto unordered = Ordering::unordered;
+constexpr bool exact = false;
+constexpr bool locale = true;
+const std::optional<Text> fails;
+const std::optional<Ordering> no_order;
+
+Variant of(std::uint16_t type) {
+    Variant v;
+    v.type = type;
+    return v;
+}
+Variant whole(std::uint16_t type, std::int64_t value) {
+    auto v = of(type);
+    v.integer = value;
+    return v;
+}
+Variant real(std::uint16_t type, double value) {
+    auto v = of(type);
+    v.real = value;
+    return v;
+}
+Variant string(const Text& text) {
+    auto v = of(vt_bstr);
+    v.text = text;
+    return v;
+}
+
+}  // namespace
+
+const std::vector<VariantCase>& variant_cases() {
+    static const std::vector<VariantCase> cases = {
+        {"empty", of(vt_empty), L"Empty", L"", exact, equal, less, L"0"},
+        {"null", of(vt_null), L"Null", L"", exact, unordered, unordered, fails},
+        {"Integer 0", whole(vt_i2, 0), L"Integer", L"0", exact, equal, less, L"0"},
+        {"Integer 15", whole(vt_i2, 15), L"Integer", L"15", exact, greater, equal, L"F"},
+        {"Integer 16", whole(vt_i2, 16), L"Integer", L"16", exact, greater, greater, L"10"},
+        {"Integer -1", whole(vt_i2, -1), L"Integer", L"-1", exact, less, less, L"FFFF"},
+        {"Integer -32768", whole(vt_i2, -32768), L"Integer", L"-32768", exact, less, less, L"8000"},
+        {"Long -1", whole(vt_i4, -1), L"Long", L"-1", exact, less, less, L"FFFFFFFF"},
+        {"Long max", whole(vt_i4, 2147483647), L"Long", L"2147483647", exact, greater, greater, L"7FFFFFFF"},
+        {"Long min", whole(vt_i4, -2147483647 - 1), L"Long", L"-2147483648", exact, less, less, L"80000000"},
+        {"Long 255", whole(vt_i4, 255), L"Long", L"255", exact, greater, greater, L"FF"},
+        {"INT -2", whole(vt_int, -2), L"Long", L"-2", exact, less, less, L"FFFFFFFE"},
+        {"Byte 255", whole(vt_ui1, 255), L"Byte", L"255", exact, greater, greater, L"FF"},
+        {"signed byte -1", whole(vt_i1, -1), L"SByte", L"-1", exact, less, less, L"FF"},
+        {"unsigned 16-bit max", whole(vt_ui2, 65535), L"UInteger", L"65535", exact, greater, greater, L"FFFF"},
+        {"unsigned 32-bit max", whole(vt_ui4, 4294967295), L"ULong", L"4294967295", exact, greater, greater, L"FFFFFFFF"},
+        {"UINT 7", whole(vt_uint, 7), L"ULong", L"7", exact, greater, less, L"7"},
+        {"LongLong -1", whole(vt_i8, -1), L"LongLong", L"-1", exact, less, less, L"FFFFFFFFFFFFFFFF"},
+        {"LongLong 2^40", whole(vt_i8, 1099511627776), L"LongLong", L"1099511627776", exact, greater, greater, L"10000000000"},
+        {"unsigned 64-bit max", whole(vt_ui8, -1), L"ULongLong", L"18446744073709551615", exact, greater, greater, L"FFFFFFFFFFFFFFFF"},
+        {"True", whole(vt_bool, -1), L"Boolean", L"True", exact, less, less, L"FFFF"},
+        {"False", whole(vt_bool, 0), L"Boolean", L"False", exact, equal, less, L"0"},
+        {"Double 1.5", real(vt_r8, 1.5), L"Double", L"1.5", locale, greater, less, L"2"},
+        {"Double 2.5 rounds to even", real(vt_r8, 2.5), L"Double", L"2.5", locale, greater, less, L"2"},
+        {"Double -1", real(vt_r8, -1), L"Double", L"-1", exact, less, less, L"FFFFFFFF"},
+        {"Double 16", real(vt_r8, 16), L"Double", L"16", exact, greater, greater, L"10"},
+        {"Double 0.1", real(vt_r8, 0.1), L"Double", L"0.1", locale, greater, less, L"0"},
+        {"Double 1E+20", real(vt_r8, 1e20), L"Double", L"1E+20", locale, greater, greater, fails},
+        {"Single 0.1", real(vt_r4, 0.1), L"Single", L"0.1", locale, greater, less, L"0"},
+        {"Currency 1.5", whole(vt_cy, 15000), L"Currency", L"1.5", locale, greater, less, L"2"},
+        {"Currency 16", whole(vt_cy, 160000), L"Currency", L"16", exact, greater, greater, L"10"},
+        {"Currency -1", whole(vt_cy, -10000), L"Currency", L"-1", exact, less, less, L"FFFFFFFF"},
+        {"Currency 15.0001", whole(vt_cy, 150001), L"Currency", L"15.0001", locale, greater, greater, L"F"},
+        {"Decimal 1.5", real(vt_decimal, 1.5), L"Decimal", L"1.5", locale, greater, less, L"2"},
+        {"zero date", real(vt_date, 0), L"Date", L"12:00:00 AM", locale, equal, less, L"0"},
+        {"date only", real(vt_date, 36526), L"Date", L"1/1/2000", locale, greater, greater, L"8EAE"},
+        {"date and time", real(vt_date, 36892.5), L"Date", L"1/1/2001 12:00:00 PM", locale, greater, greater, L"901C"},
+        {"time only", real(vt_date, 0.75), L"Date", L"6:00:00 PM", locale, greater, less, L"1"},
+        {"date before the epoch", real(vt_date, -1.25), L"Date", L"12/29/1899 6:00:00 AM", locale, less, less, L"FFFFFFFF"},
+        {"string", string(L"abc"), L"String", L"abc", exact, no_order, no_order, fails},
+        {"empty string", string(L""), L"String", L"", exact, no_order, no_order, fails},
+        {"string of digits", string(L"12"), L"String", L"12", exact, no_order, no_order, fails},
+        {"string with a quotation mark", string(L"say \"hi\""), L"String", L"say \"hi\"", exact, no_order, no_order, fails},
+        {"object", of(vt_dispatch), L"Object", fails, exact, no_order, no_order, fails},
+        {"unknown", of(vt_unknown), L"IUnknown", fails, exact, no_order, no_order, fails},
+        {"error", whole(vt_error, 5), L"Error", fails, exact, no_order, no_order, fails},
+        {"Variant", of(vt_variant), L"Variant", fails, exact, no_order, no_order, fails},
+        {"array of Long", of(vt_i4 | vt_array), L"Long()", fails, exact, no_order, no_order, fails},
+        {"array of String", of(vt_bstr | vt_array), L"String()", fails, exact, no_order, no_order, fails},
+        {"array of Variant", of(vt_variant | vt_array), L"Variant()", fails, exact, no_order, no_order, fails},
+        {"array of Object", of(vt_dispatch | vt_array), L"Object()", fails, exact, no_order, no_order, fails},
+    };
+    return cases;
+}
+
+}  // namespace tessaline::test
