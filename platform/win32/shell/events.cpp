@@ -1,0 +1,208 @@
+#include "platform/win32/shell/events.h"
+
+#include <cstdint>
+
+#include "ui/clip_text.h"
+#include "ui/selection.h"
+#include "ui/start_up.h"
+
+namespace tessaline::platform::win32::shell {
+namespace {
+
+const BoundControl* bound_of(const Shell& shell, HWND window) {
+    for (const auto& bound : shell.controls)
+        if (bound.window == window) return &bound;
+    return nullptr;
+}
+
+BoundList* list_of(Shell& shell, HWND window) {
+    for (auto& list : shell.lists)
+        if (list.window == window) return &list;
+    return nullptr;
+}
+
+bool is_checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// An option button raises its Click only when it became selected.
+void option_clicked(Shell& shell, platform::OptionButton& clicked, platform::OptionButton& other,
+                    void (*click)(ui::MainWindow&)) {
+    if (clicked.value || !is_checked(window_of(shell, clicked))) return;
+    clicked.value = true;
+    other.value = false;
+    run_handler(shell, click);
+}
+
+void check_clicked(Shell& shell) {
+    HWND box = window_of(shell, shell.model.check_constant);
+    const LRESULT state = SendMessageW(box, BM_GETCHECK, 0, 0);
+    shell.model.check_constant.value = state == BST_CHECKED ? 1 : state == BST_INDETERMINATE ? 2 : 0;
+    run_handler(shell, ui::check_constant_Click);
+}
+
+void node_selected(Shell& shell, const NMTREEVIEWW& change) {
+    if (!change.itemNew.hItem) return;
+    const auto node = static_cast<platform::NodeId>(change.itemNew.lParam);
+    if (node >= shell.model.TreeView.nodes.size()) return;
+    shell.model.TreeView.selected = node;
+    shell.tree.shown_selection = node;
+    run_handler(shell, [node](ui::MainWindow& model) { ui::TreeView_NodeClick(model, node); });
+}
+
+// A click on the node that is already selected changes no selection, yet it is a node
+// click. (The click is notified before a new selection is made.)
+void tree_clicked(Shell& shell) {
+    HWND tree = shell.tree.window;
+    const DWORD at = GetMessagePos();
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    ScreenToClient(tree, &hit.pt);
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (!item || !(hit.flags & TVHT_ONITEM)) return;
+    const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (item != selected) return;
+    TVITEMW read{};
+    read.mask = TVIF_PARAM;
+    read.hItem = item;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    const auto node = static_cast<platform::NodeId>(read.lParam);
+    if (node >= shell.model.TreeView.nodes.size()) return;
+    run_handler(shell, [node](ui::MainWindow& model) { ui::TreeView_NodeClick(model, node); });
+}
+
+void row_clicked(Shell& shell, BoundList& list, int row) {
+    if (!list.item_click || row < 0 || static_cast<std::size_t>(row) >= list.model->rows.size()) return;
+    const auto index = static_cast<std::size_t>(row);
+    auto click = list.item_click;
+    run_handler(shell, [click, index](ui::MainWindow& model) { click(model, index); });
+}
+
+// The texts the virtual list draws, copied from the model's row.
+void answer_display_info(const BoundList& list, NMLVDISPINFOW& info) {
+    auto& item = info.item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    const auto& rows = list.model->rows;
+    const auto row = static_cast<std::size_t>(item.iItem);
+    const Text& text = item.iItem >= 0 && row < rows.size() && item.iSubItem >= 0
+                           ? platform::cell(rows[row], static_cast<std::size_t>(item.iSubItem))
+                           : Text();
+    lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+}
+
+bool on_list_notify(Shell& shell, BoundList& list, const NMHDR& header) {
+    switch (header.code) {
+        case LVN_GETDISPINFOW:
+            answer_display_info(list, const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)));
+            return true;
+        case NM_CLICK:
+            if (!shell.rendering) row_clicked(shell, list, reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+            return true;
+        case LVN_ITEMCHANGED: {
+            // A row selected by the keyboard is an item click too; one selected by the mouse
+            // is handled at its NM_CLICK.
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            const bool selected = (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+                                  !(change.uOldState & LVIS_SELECTED);
+            if (!shell.rendering && selected && GetKeyState(VK_LBUTTON) >= 0)
+                row_clicked(shell, list, change.iItem);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void copy_user_text(Shell& shell) {
+    HWND box = window_of(shell, shell.model.text_class);
+    Text text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    shell.model.text_class.caption = text;
+}
+
+void after_handler(Shell& shell) {
+    render(shell);
+    if (const platform::Control* wanted = shell.model.focus_request) {
+        shell.model.focus_request = nullptr;
+        if (HWND window = window_of(shell, *wanted)) SetFocus(window);  // a failure is ignored
+    }
+}
+
+void on_command(Shell& shell, HWND control, UINT code) {
+    if (shell.rendering) return;
+    auto& m = shell.model;
+    const BoundControl* bound = bound_of(shell, control);
+    if (!bound) return;
+    const platform::Control* model = bound->model;
+    if (code == BN_CLICKED) {  // the same code as STN_CLICKED
+        if (model == &m.button_progid) option_clicked(shell, m.button_progid, m.button_description, ui::button_progid_Click);
+        else if (model == &m.button_description) option_clicked(shell, m.button_description, m.button_progid, ui::button_description_Click);
+        else if (model == &m.check_constant) check_clicked(shell);
+        else if (model == &m.command_class) run_handler(shell, ui::command_class_Click);
+        else if (model == &m.label_progid) run_handler(shell, ui::label_progid_Click);
+        else if (model == &m.label_classid) run_handler(shell, ui::label_classid_Click);
+        else if (model == &m.picture_clipboard) run_handler(shell, ui::picture_clipboard_Click);
+        else if (model == &m.picture_showclass) run_handler(shell, ui::picture_showclass_Click);
+    }
+}
+
+bool on_notify(Shell& shell, const NMHDR& header, LRESULT& result) {
+    result = 0;
+    if (header.hwndFrom == shell.tree.window) {
+        if (shell.rendering) return false;
+        if (header.code == TVN_SELCHANGEDW) node_selected(shell, reinterpret_cast<const NMTREEVIEWW&>(header));
+        else if (header.code == NM_CLICK) tree_clicked(shell);
+        return false;
+    }
+    if (BoundList* list = list_of(shell, header.hwndFrom)) return on_list_notify(shell, *list, header);
+    return false;
+}
+
+LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                               DWORD_PTR data) {
+    auto& shell = *reinterpret_cast<Shell*>(data);
+    switch (message) {
+        case WM_GETDLGCODE: {
+            // Enter belongs to the box, not to the dialog navigation.
+            LRESULT code = DefSubclassProc(window, message, wparam, lparam);
+            const auto* pending = reinterpret_cast<const MSG*>(lparam);
+            if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+            return code;
+        }
+        case WM_CHAR:
+            // KeyPress comes first; the key then goes on to the box unchanged.
+            if (!shell.rendering) {
+                const auto key = static_cast<std::uint16_t>(wparam);
+                run_handler(shell, [key](ui::MainWindow& model) { ui::text_class_KeyPress(model, key); });
+            }
+            break;
+        case WM_NCDESTROY: RemoveWindowSubclass(window, text_box_proc, id); break;
+        default: break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                               DWORD_PTR data) {
+    auto& shell = *reinterpret_cast<Shell*>(data);
+    switch (message) {
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            // The button's own handling of the release raises its Click; MouseUp follows.
+            const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+            if (shell.rendering) return result;
+            auto& m = shell.model;
+            const BoundControl* bound = bound_of(shell, window);
+            if (!bound) return result;
+            if (bound->model == &m.button_progid) run_handler(shell, ui::button_progid_MouseUp);
+            else if (bound->model == &m.button_description) run_handler(shell, ui::button_description_MouseUp);
+            else if (bound->model == &m.check_constant) run_handler(shell, ui::check_constant_MouseUp);
+            return result;
+        }
+        case WM_NCDESTROY: RemoveWindowSubclass(window, mouse_up_proc, id); break;
+        default: break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace tessaline::platform::win32::shell

@@ -1,0 +1,327 @@
+#include "platform/win32/shell/hauptform.h"
+
+#include "platform/win32/resources/resource_ids.h"
+#include "platform/win32/shell/dpi.h"
+#include "platform/win32/shell/events.h"
+#include "ui/clip_text.h"
+#include "ui/start_up.h"
+
+namespace tessaline::platform::win32::shell {
+namespace {
+
+constexpr wchar_t window_class[] = L"TessalineHauptform";
+constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD window_ex_style = 0;
+constexpr int first_control_id = 1000;
+
+struct Spec {
+    platform::Control* model;
+    ControlKind kind;
+    DWORD style;  // beyond what the kind sets
+    bool in_frame = false;
+};
+
+// Creation order is tab order (and z-order): the controls that take the focus first, in
+// the order the user tabs through them; Frame1 last, below the labels inside it.
+std::vector<Spec> control_specs(ui::MainWindow& m) {
+    using K = ControlKind;
+    return {
+        {&m.TreeView, K::tree, WS_TABSTOP | WS_GROUP},
+        {&m.button_progid, K::option, WS_GROUP},
+        {&m.button_description, K::option, 0},
+        {&m.check_constant, K::check, WS_TABSTOP | WS_GROUP},
+        {&m.list_constant, K::list, WS_TABSTOP},
+        {&m.list_property, K::list, WS_TABSTOP},
+        {&m.list_method, K::list, WS_TABSTOP},
+        {&m.list_event, K::list, WS_TABSTOP},
+        {&m.picture_clipboard, K::picture, WS_TABSTOP},
+        {&m.text_class, K::edit, WS_TABSTOP},
+        {&m.command_class, K::push, WS_TABSTOP},
+        {&m.picture_showclass, K::picture, WS_TABSTOP},
+        {&m.label_info, K::label, SS_LEFT | WS_GROUP},
+        {&m.Label1, K::label, SS_LEFT, true},
+        {&m.Label2, K::label, SS_RIGHT, true},
+        {&m.Label3, K::label, SS_RIGHT, true},
+        {&m.Label4, K::label, SS_RIGHT, true},
+        {&m.label_description, K::label, SS_LEFT, true},
+        {&m.label_progid, K::label, SS_LEFT, true},
+        {&m.label_classid, K::label, SS_LEFT, true},
+        {&m.label_file, K::label, SS_LEFT, true},
+        {&m.label_subclass, K::label, SS_CENTER},
+        {&m.Label5, K::label, SS_LEFT},
+        {&m.list_collect, K::list, 0},
+        {&m.label_nolist, K::label, SS_LEFT},
+        {&m.Frame1, K::frame, 0},
+    };
+}
+
+const wchar_t* class_of(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::label:
+        case ControlKind::picture: return WC_STATICW;
+        case ControlKind::edit: return WC_EDITW;
+        case ControlKind::list: return WC_LISTVIEWW;
+        case ControlKind::tree: return WC_TREEVIEWW;
+        default: return WC_BUTTONW;
+    }
+}
+
+// Every label notifies, so that it answers hit tests and its tooltip shows; only the
+// clicks of label_progid and label_classid reach a handler.
+DWORD style_of(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::label: return SS_NOTIFY | SS_NOPREFIX;
+        case ControlKind::picture: return SS_BITMAP | SS_NOTIFY | SS_CENTERIMAGE;
+        case ControlKind::option: return BS_AUTORADIOBUTTON;
+        case ControlKind::check: return BS_AUTOCHECKBOX;
+        case ControlKind::push: return BS_PUSHBUTTON;
+        case ControlKind::frame: return BS_GROUPBOX;
+        case ControlKind::edit: return ES_AUTOHSCROLL;
+        case ControlKind::list:
+            return LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        case ControlKind::tree:
+            return TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
+    }
+    return 0;
+}
+
+DWORD ex_style_of(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::edit:
+        case ControlKind::list:
+        case ControlKind::tree:
+        case ControlKind::picture: return WS_EX_CLIENTEDGE;
+        default: return 0;
+    }
+}
+
+void (*item_click_of(const ui::MainWindow& m, const platform::Control* list))(ui::MainWindow&,
+                                                                             std::size_t) {
+    if (list == &m.list_constant) return ui::list_constant_ItemClick;
+    if (list == &m.list_property) return ui::list_property_ItemClick;
+    if (list == &m.list_method) return ui::list_method_ItemClick;
+    if (list == &m.list_event) return ui::list_event_ItemClick;
+    return nullptr;
+}
+
+HFONT font_for(const Shell& shell, const platform::Control* model) {
+    if (model == &shell.model.label_info) return shell.fonts.info.get();
+    if (model == &shell.model.label_nolist) return shell.fonts.nolist.get();
+    return shell.fonts.dialog.get();
+}
+
+void apply_fonts(Shell& shell) {
+    for (const auto& bound : shell.controls)
+        SendMessageW(bound.window, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(shell, bound.model)),
+                     TRUE);
+}
+
+void add_tool(Shell& shell, HWND control) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+    tool.hwnd = shell.window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(shell.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HBITMAP load_picture(HINSTANCE instance, int id) {
+    return static_cast<HBITMAP>(
+        LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+}
+
+bool make_controls(Shell& shell) {
+    int id = first_control_id;
+    for (const Spec& spec : control_specs(shell.model)) {
+        const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(spec.kind) | spec.style;
+        HWND control = CreateWindowExW(ex_style_of(spec.kind), class_of(spec.kind), L"", style,
+                                       0, 0, 0, 0, shell.window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
+                                       shell.instance, nullptr);
+        if (!control) return false;
+        BoundControl bound;
+        bound.model = spec.model;
+        bound.kind = spec.kind;
+        bound.window = control;
+        bound.in_frame = spec.in_frame;
+        shell.controls.push_back(bound);
+        add_tool(shell, control);
+        const auto data = reinterpret_cast<DWORD_PTR>(&shell);
+        switch (spec.kind) {
+            case ControlKind::list: {
+                SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                             LVS_EX_FULLROWSELECT);
+                BoundList list;
+                list.model = static_cast<platform::ListModel*>(spec.model);
+                list.window = control;
+                list.item_click = item_click_of(shell.model, spec.model);
+                shell.lists.push_back(list);
+                break;
+            }
+            case ControlKind::tree: shell.tree.window = control; break;
+            case ControlKind::edit: SetWindowSubclass(control, text_box_proc, 1, data); break;
+            case ControlKind::option:
+            case ControlKind::check: SetWindowSubclass(control, mouse_up_proc, 1, data); break;
+            default: break;
+        }
+    }
+    shell.clipboard_picture = GdiObject<HBITMAP>(load_picture(shell.instance, IDB_CLIPBOARD));
+    shell.showclass_picture = GdiObject<HBITMAP>(load_picture(shell.instance, IDB_SHOWCLASS));
+    SendMessageW(window_of(shell, shell.model.picture_clipboard), STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(shell.clipboard_picture.get()));
+    SendMessageW(window_of(shell, shell.model.picture_showclass), STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(shell.showclass_picture.get()));
+    return true;
+}
+
+// Every cached rendering is dropped, so that the next render sets everything anew.
+void forget_rendering(Shell& shell) {
+    for (auto& bound : shell.controls) bound.shown_rect.reset();
+    for (auto& list : shell.lists) list.shown_columns.reset();
+    shell.shown_client.reset();
+}
+
+LRESULT on_dpi_changed(Shell& shell, const RECT& suggested) {
+    shell.fonts = make_fonts(window_dpi(shell.window));
+    apply_fonts(shell);
+    forget_rendering(shell);
+    SetWindowPos(shell.window, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    render(shell);
+    return 0;
+}
+
+LRESULT label_colours(Shell& shell, HDC dc, HWND control) {
+    if (control == window_of(shell, shell.model.label_info))
+        SetTextColor(dc, GetSysColor(COLOR_ACTIVECAPTION));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* shell = reinterpret_cast<Shell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        shell = static_cast<Shell*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        shell->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shell));
+    }
+    if (!shell) return DefWindowProcW(window, message, wparam, lparam);
+    switch (message) {
+        case WM_COMMAND:
+            if (lparam) on_command(*shell, reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+            return 0;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (on_notify(*shell, *reinterpret_cast<const NMHDR*>(lparam), result)) return result;
+            break;
+        }
+        case WM_CTLCOLORSTATIC:
+            return label_colours(*shell, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        case WM_DPICHANGED:
+            return on_dpi_changed(*shell, *reinterpret_cast<const RECT*>(lparam));
+        case WM_ACTIVATE:
+            // The focus goes back to the control that had it, as in a dialog.
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                shell->focus_on_deactivate = GetFocus();
+            } else if (shell->focus_on_deactivate && IsChild(window, shell->focus_on_deactivate)) {
+                SetFocus(shell->focus_on_deactivate);
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            shell->rendering = true;  // the controls' last notifications are no events
+            if (shell->quit_on_destroy) PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            shell->window = nullptr;
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+bool register_class(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = window_proc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TESSALINE));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TESSALINE), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = window_class;
+    return RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+Shell::~Shell() {
+    if (window) {
+        rendering = true;
+        DestroyWindow(window);
+    }
+}
+
+std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instance) {
+    if (!register_class(instance)) return nullptr;
+    auto shell = std::make_unique<Shell>(model, instance);
+    // Made at the origin, on the primary monitor; render gives it its size, place its position.
+    CreateWindowExW(window_ex_style, window_class, L"", window_style | WS_CLIPCHILDREN, 0, 0, 0,
+                    0, nullptr, nullptr, instance, shell.get());
+    if (!shell->window) return nullptr;
+    shell->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, shell->window,
+                                     nullptr, instance, nullptr);
+    shell->fonts = make_fonts(window_dpi(shell->window));
+    if (!make_controls(*shell)) return nullptr;
+    apply_fonts(*shell);
+    render(*shell);
+    return shell;
+}
+
+void load(Shell& shell) {
+    run_handler(shell, [](ui::MainWindow& model) { ui::Form_Load(model); });
+}
+
+void place(Shell& shell) {
+    RECT outer{};
+    GetWindowRect(shell.window, &outer);
+    HWND w = shell.window;
+    ui::place_window(shell.model, pixels_to_twips(w, outer.right - outer.left),
+                     pixels_to_twips(w, outer.bottom - outer.top),
+                     pixels_to_twips(w, GetSystemMetrics(SM_CXSCREEN)),
+                     pixels_to_twips(w, GetSystemMetrics(SM_CYSCREEN)));
+    const auto& placed = shell.model.Hauptform.geometry;
+    SetWindowPos(w, nullptr, twips_to_pixels(w, placed.left), twips_to_pixels(w, placed.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void show(Shell& shell, int show_command) {
+    ShowWindow(shell.window, show_command);
+    UpdateWindow(shell.window);
+    SetFocus(shell.tree.window);
+}
+
+HWND window_of(const Shell& shell, const platform::Control& control) {
+    for (const auto& bound : shell.controls)
+        if (bound.model == &control) return bound.window;
+    return &control == &shell.model.Hauptform ? shell.window : nullptr;
+}
+
+int run_message_loop(Shell& shell) {
+    shell.quit_on_destroy = true;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (shell.window && IsDialogMessageW(shell.window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace tessaline::platform::win32::shell

@@ -1,0 +1,93 @@
+#pragma once
+// The window shell: the Win32 window of ui::MainWindow. It renders the models, turns the
+// window's messages into calls of the ui handlers and holds no logic of its own.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/win32/shell/fonts.h"
+#include "ui/main_window.h"
+
+namespace tessaline::platform::win32::shell {
+
+enum class ControlKind { label, option, check, edit, push, frame, picture, list, tree };
+
+// One control model and its window, with what was last rendered into it so that a render
+// touches only what changed.
+struct BoundControl {
+    platform::Control* model = nullptr;
+    ControlKind kind = ControlKind::label;
+    HWND window = nullptr;
+    bool in_frame = false;  // placed from Frame1's top left corner
+    std::optional<RECT> shown_rect;
+    std::optional<Text> shown_caption;
+    std::optional<Text> shown_tooltip;
+    std::optional<bool> shown_visible;
+};
+
+// A virtual report list: the ListView asks for the texts it draws, the model holds them.
+struct BoundList {
+    platform::ListModel* model = nullptr;
+    HWND window = nullptr;
+    void (*item_click)(ui::MainWindow&, std::size_t) = nullptr;
+    std::optional<std::vector<platform::ListColumn>> shown_columns;
+    std::optional<std::vector<platform::ListRow>> shown_rows;
+};
+
+struct BoundTree {
+    HWND window = nullptr;
+    std::optional<std::uint64_t> shown_generation;
+    std::vector<HTREEITEM> items;  // by node id; an item's lParam holds its node id
+    std::optional<platform::NodeId> shown_selection;
+};
+
+struct Shell {
+    Shell(ui::MainWindow& model, HINSTANCE instance) : model(model), instance(instance) {}
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+    ~Shell();
+
+    ui::MainWindow& model;
+    HINSTANCE instance;
+    HWND window = nullptr;
+    HWND tooltip = nullptr;
+    std::vector<BoundControl> controls;  // in tab order, then the controls that take no focus
+    std::vector<BoundList> lists;
+    BoundTree tree;
+    Fonts fonts;
+    GdiObject<HBITMAP> clipboard_picture, showclass_picture;
+    std::optional<SIZE> shown_client;
+    HWND focus_on_deactivate = nullptr;
+    // Set while the shell itself changes controls: the notifications that raises are not
+    // the user's and reach no handler.
+    bool rendering = false;
+    bool quit_on_destroy = false;
+};
+
+// Makes the hidden window with every control of the model (which the ui has given its
+// design geometry). Null when the window cannot be made.
+std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instance);
+
+// Runs Form_Load and renders its outcome.
+void load(Shell& shell);
+
+// Places the window by place_window with its outer size and the screen's, in twips.
+void place(Shell& shell);
+
+// Shows the window with the focus in the tree.
+void show(Shell& shell, int show_command);
+
+// Renders every model into its control; then moves the focus if a handler asked for it.
+void render(Shell& shell);
+
+// The window of a control model; null for a model the shell does not know.
+HWND window_of(const Shell& shell, const platform::Control& control);
+
+// Pumps messages until the window is closed; Tab and the arrow keys move between controls.
+int run_message_loop(Shell& shell);
+
+}  // namespace tessaline::platform::win32::shell

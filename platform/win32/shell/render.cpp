@@ -1,0 +1,219 @@
+// Rendering: every model into its control, touching only what changed since the last
+// render. Notifications the changes raise are marked as the shell's own (Shell::rendering).
+#include "platform/win32/shell/dpi.h"
+#include "platform/win32/shell/hauptform.h"
+
+namespace tessaline::platform::win32::shell {
+namespace {
+
+bool same_rect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool same_columns(const std::vector<platform::ListColumn>& a,
+                  const std::vector<platform::ListColumn>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].caption != b[i].caption || a[i].width != b[i].width) return false;
+    return true;
+}
+
+Text window_text(HWND window) {
+    Text text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void set_style_bit(HWND window, LONG_PTR bit, bool on) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR wanted = on ? (style | bit) : (style & ~bit);
+    if (wanted != style) SetWindowLongPtrW(window, GWL_STYLE, wanted);
+}
+
+// Position in the client area: the frame's controls are placed from its corner.
+RECT pixel_rect(const Shell& shell, const BoundControl& bound) {
+    const auto& g = bound.model->geometry;
+    float left = g.left, top = g.top;
+    if (bound.in_frame) {
+        left += shell.model.Frame1.geometry.left;
+        top += shell.model.Frame1.geometry.top;
+    }
+    HWND w = shell.window;
+    const int x = twips_to_pixels(w, left), y = twips_to_pixels(w, top);
+    return RECT{x, y, x + twips_to_pixels(w, g.width), y + twips_to_pixels(w, g.height)};
+}
+
+void render_window(Shell& shell) {
+    const auto& model = shell.model.Hauptform;
+    if (window_text(shell.window) != model.caption) SetWindowTextW(shell.window, model.caption.c_str());
+    HWND w = shell.window;
+    const SIZE client{twips_to_pixels(w, model.geometry.width), twips_to_pixels(w, model.geometry.height)};
+    if (shell.shown_client && shell.shown_client->cx == client.cx && shell.shown_client->cy == client.cy)
+        return;
+    RECT outer{0, 0, client.cx, client.cy};
+    AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)), window_dpi(w));
+    SetWindowPos(w, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    shell.shown_client = client;
+}
+
+void render_tooltip(Shell& shell, BoundControl& bound) {
+    if (bound.shown_tooltip == bound.model->tooltip) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = shell.window;
+    tool.uId = reinterpret_cast<UINT_PTR>(bound.window);
+    tool.lpszText = const_cast<wchar_t*>(bound.model->tooltip.c_str());
+    SendMessageW(shell.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    bound.shown_tooltip = bound.model->tooltip;
+}
+
+bool has_caption(ControlKind kind) {
+    return kind == ControlKind::label || kind == ControlKind::option || kind == ControlKind::check ||
+           kind == ControlKind::push || kind == ControlKind::frame;
+}
+
+void render_control(Shell& shell, BoundControl& bound) {
+    const RECT rect = pixel_rect(shell, bound);
+    if (!bound.shown_rect || !same_rect(*bound.shown_rect, rect)) {
+        SetWindowPos(bound.window, nullptr, rect.left, rect.top, rect.right - rect.left,
+                     rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        bound.shown_rect = rect;
+    }
+    if (has_caption(bound.kind) && bound.shown_caption != bound.model->caption) {
+        SetWindowTextW(bound.window, bound.model->caption.c_str());
+        bound.shown_caption = bound.model->caption;
+    }
+    // The user types into the box: its window holds the text, not the cache.
+    if (bound.kind == ControlKind::edit && window_text(bound.window) != bound.model->caption)
+        SetWindowTextW(bound.window, bound.model->caption.c_str());
+    render_tooltip(shell, bound);
+    if (bound.shown_visible != bound.model->visible) {
+        ShowWindow(bound.window, bound.model->visible ? SW_SHOWNA : SW_HIDE);
+        bound.shown_visible = bound.model->visible;
+    }
+}
+
+void render_check(HWND window, bool checked) {
+    const WPARAM state = checked ? BST_CHECKED : BST_UNCHECKED;
+    if (static_cast<WPARAM>(SendMessageW(window, BM_GETCHECK, 0, 0)) != state)
+        SendMessageW(window, BM_SETCHECK, state, 0);
+}
+
+// The option buttons: only the selected one is a tab stop, so that Tab lands on it and
+// the focus never selects the other one on its way.
+void render_values(Shell& shell) {
+    auto& m = shell.model;
+    for (const platform::OptionButton* option : {&m.button_progid, &m.button_description}) {
+        HWND window = window_of(shell, *option);
+        render_check(window, option->value);
+        set_style_bit(window, WS_TABSTOP, option->value);
+    }
+    if (!m.button_progid.value && !m.button_description.value)
+        set_style_bit(window_of(shell, m.button_progid), WS_TABSTOP, true);
+    const int tick = m.check_constant.value;
+    const WPARAM state = tick == 1 ? BST_CHECKED : tick == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
+    HWND check = window_of(shell, m.check_constant);
+    if (static_cast<WPARAM>(SendMessageW(check, BM_GETCHECK, 0, 0)) != state)
+        SendMessageW(check, BM_SETCHECK, state, 0);
+}
+
+// A column without a width of its own gets an inch.
+constexpr float default_column_twips = 1440;
+
+void render_columns(Shell& shell, BoundList& list) {
+    const auto& columns = list.model->columns;
+    if (list.shown_columns && same_columns(*list.shown_columns, columns)) return;
+    while (SendMessageW(list.window, LVM_DELETECOLUMN, 0, 0)) {
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<wchar_t*>(columns[i].caption.c_str());
+        column.cx = twips_to_pixels(shell.window, columns[i].width > 0 ? columns[i].width
+                                                                       : default_column_twips);
+        column.iSubItem = static_cast<int>(i);
+        SendMessageW(list.window, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+    list.shown_columns = columns;
+}
+
+// New rows: the count changes, the selection and the scroll position start afresh.
+void render_rows(BoundList& list) {
+    const auto& rows = list.model->rows;
+    if (list.shown_rows && *list.shown_rows == rows) return;
+    SendMessageW(list.window, LVM_SETITEMCOUNT, rows.size(), LVSICF_NOSCROLL);
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list.window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    if (!rows.empty()) SendMessageW(list.window, LVM_ENSUREVISIBLE, 0, FALSE);
+    InvalidateRect(list.window, nullptr, TRUE);
+    list.shown_rows = rows;
+}
+
+void render_list(Shell& shell, BoundList& list) {
+    set_style_bit(list.window, LVS_EDITLABELS, list.model->label_edit);
+    render_columns(shell, list);
+    render_rows(list);
+}
+
+HTREEITEM insert_node(HWND tree, HTREEITEM parent, const platform::TreeNode& node, platform::NodeId id) {
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;  // appending is the fast way; inserting in front is slow
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<wchar_t*>(node.text.c_str());
+    insert.item.lParam = static_cast<LPARAM>(id);
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+// The whole tree anew, without drawing until it is done: roots in display order, each
+// followed by its children. A node the control refuses is left out, with its children.
+void rebuild_tree(Shell& shell) {
+    const auto& model = shell.model.TreeView;
+    HWND tree = shell.tree.window;
+    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    shell.tree.items.assign(model.nodes.size(), nullptr);
+    for (platform::NodeId root : model.roots) {
+        HTREEITEM item = insert_node(tree, TVI_ROOT, model.nodes[root], root);
+        if (!item) continue;
+        shell.tree.items[root] = item;
+        for (platform::NodeId child : model.nodes[root].children)
+            shell.tree.items[child] = insert_node(tree, item, model.nodes[child], child);
+    }
+    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, nullptr, TRUE);
+    shell.tree.shown_generation = model.generation;
+    shell.tree.shown_selection.reset();
+}
+
+void render_tree(Shell& shell) {
+    const auto& model = shell.model.TreeView;
+    HWND tree = shell.tree.window;
+    set_style_bit(tree, TVS_EDITLABELS, model.label_edit);
+    set_style_bit(tree, TVS_LINESATROOT, model.lines_at_root);
+    if (shell.tree.shown_generation != model.generation) rebuild_tree(shell);
+    if (shell.tree.shown_selection == model.selected) return;
+    HTREEITEM item = nullptr;
+    if (model.selected && *model.selected < shell.tree.items.size()) item = shell.tree.items[*model.selected];
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    shell.tree.shown_selection = model.selected;
+}
+
+}  // namespace
+
+void render(Shell& shell) {
+    const bool was_rendering = shell.rendering;
+    shell.rendering = true;
+    render_window(shell);
+    for (auto& bound : shell.controls) render_control(shell, bound);
+    render_values(shell);
+    for (auto& list : shell.lists) render_list(shell, list);
+    render_tree(shell);
+    shell.rendering = was_rendering;
+}
+
+}  // namespace tessaline::platform::win32::shell
