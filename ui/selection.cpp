@@ -20,8 +20,8 @@ void wipe(MainWindow& window) {
     window.offered_class.clear();
     window.text_class.caption.clear();
     window.picture_showclass.visible = false;
-    for (auto* list : {&window.list_constant, &window.list_property, &window.list_method,
-                       &window.list_event}) {
+    for (auto* list :
+         {&window.list_constant, &window.list_property, &window.list_method, &window.list_event}) {
         list->visible = false;
         platform::clear_rows(*list);
         list->sorted = false;

@@ -35,14 +35,15 @@ void prepare_member_list(platform::ListModel& list, float list_width,
 }
 
 void rebuild_tree(MainWindow& window) {
-    const auto grouping = window.button_progid.value ? catalogue::Grouping::progid
-                                                     : catalogue::Grouping::description;
+    const auto grouping =
+        window.button_progid.value ? catalogue::Grouping::progid : catalogue::Grouping::description;
     // The node handed on becomes the tree's selection, so that the box and "now" act on
     // the class that is shown.
-    catalogue::build_tree(window.table, window.TreeView, grouping, [&window](platform::NodeId node) {
-        window.TreeView.selected = node;
-        TreeView_NodeClick(window, node);
-    });
+    catalogue::build_tree(window.table, window.TreeView, grouping,
+                          [&window](platform::NodeId node) {
+                              window.TreeView.selected = node;
+                              TreeView_NodeClick(window, node);
+                          });
 }
 
 }  // namespace
@@ -63,9 +64,9 @@ void Form_Load(MainWindow& window) {
 
     prepare_member_list(window.list_constant, window.list_property.geometry.width,
                         {{L"Constant", 0.25}, {L"Value", 0.1}, {L"Description", 0.525}});
-    prepare_member_list(window.list_property, window.list_property.geometry.width,
-                        {{L"Property", 0.25}, {L"Type", 0.1}, {L"Kind", 0.075},
-                         {L"Description", 0.425}});
+    prepare_member_list(
+        window.list_property, window.list_property.geometry.width,
+        {{L"Property", 0.25}, {L"Type", 0.1}, {L"Kind", 0.075}, {L"Description", 0.425}});
     prepare_member_list(window.list_method, window.list_method.geometry.width,
                         {{L"Method", 0.25}, {L"Declaration", 0.35}, {L"Description", 0.275}});
     prepare_member_list(window.list_event, window.list_event.geometry.width,
