@@ -1,0 +1,92 @@
+#include "typeinfo/class_inspection.h"
+
+#include "catalogue/typelib_lookup.h"
+
+namespace tessaline::typeinfo {
+namespace {
+
+// Skip and go on: a failure of the component skips the rest of the unit, and the
+// inspection carries on with the next one. Nothing else is caught.
+template <typename Unit>
+void guarded(Unit&& unit) {
+    try {
+        unit();
+    } catch (const platform::ComponentFailure&) {
+        // skipped: what could not be read simply does not appear
+    }
+}
+
+// Steps up to and including the searches; false when the inspection stops before them.
+bool inspect(InspectionServices& services, InspectionView& view, const Text& server_file,
+             const Text& clsid, const Text& typelib) {
+    std::unique_ptr<platform::TypeLibrary> library;
+    guarded([&] { library = services.reader.library_from_file(server_file); });
+    if (!library) guarded([&] { library = services.reader.new_library(); });
+    if (!library) return false;
+
+    // The registered library is preferred to the one inside the server file.
+    if (const auto brace = typelib.find(L'}'); brace != Text::npos) {
+        const auto version = catalogue::parse_version(typelib.substr(brace + 1));
+        guarded([&] {
+            library->set_file_path(
+                catalogue::find_typelib_file(services.registry, typelib.substr(0, brace + 1), version));
+        });
+        guarded([&] { view.label_file.caption = library->file_path(); });
+    }
+
+    Text file;
+    guarded([&] { file = library->file_path(); });
+    if (file.empty()) return false;
+
+    if (!view.class_override.empty()) {
+        view.label_subclass.caption = L"Class: " + view.class_override;
+        view.label_subclass.visible = true;
+    }
+
+    Text class_name = view.class_override;
+    if (class_name.empty()) {
+        guarded([&] {
+            for (const auto& entry : library->coclass_entries()) {
+                if (!equal_ignoring_case(entry.guid_text, clsid)) continue;
+                class_name = entry.name;
+                break;
+            }
+        });
+    }
+    if (class_name.empty()) return false;
+
+    guarded([&] { view.label_file.tooltip = library->help_text(0); });
+    guarded([&] { library->set_type_filter(512, 0, -1); });
+    guarded([&] { library->set_member_filter(1025, 1152); });
+
+    const auto list = [&](const Text& type_name, std::int32_t kind) {
+        guarded([&] {
+            list_members(*library, library->make_search(type_name, kind), services.variants, view.lists);
+        });
+    };
+    list(class_name, platform::search_members);
+    if (view.constants_box == 1) {
+        guarded([&] {
+            for (const auto& group : library->constant_groups())
+                if (group.group_attribute == 0) list(group.name, platform::search_constants);
+        });
+    }
+    list(class_name, platform::search_events);
+    return true;
+}
+
+}  // namespace
+
+void show_class(InspectionServices services, InspectionView view, const Text& server_file,
+                const Text& clsid, const Text& typelib) {
+    const bool searched = inspect(services, view, server_file, clsid, typelib);
+    // After the searches a failing layout passes on and the override stays, as the
+    // selection handler expects; an inspection that stopped early skips it.
+    if (searched)
+        view.arrange();
+    else
+        guarded([&] { view.arrange(); });
+    view.class_override.clear();
+}
+
+}  // namespace tessaline::typeinfo

@@ -1,0 +1,90 @@
+#include "typeinfo/member_catalogue.h"
+
+#include "typeinfo/declaration.h"
+
+namespace tessaline::typeinfo {
+namespace {
+
+using platform::ListRow;
+using platform::MemberDetail;
+using platform::MemberHit;
+using platform::Ordering;
+using platform::VariantSupport;
+
+// Each row is appended with its item text before its other columns are read, so that a
+// failure leaves the row as far as it was filled.
+
+void add_constant(VariantSupport& variants, platform::ListModel& list, const MemberHit& hit,
+                  const MemberDetail& detail) {
+    ListRow& row = platform::add_row(list, hit.name);
+    const auto& value = detail.constant_value.get();
+    platform::set_cell(row, 1, variants.text(value));
+    platform::set_cell(row, 2, detail.help_text.get());
+    // A value that is not a number (a string constant of a module) keeps its plain text.
+    const auto below = variants.compare(value, 0);
+    const auto above = variants.compare(value, 15);
+    if (!below || !above) return;
+    if (*below == Ordering::less || *above == Ordering::greater)
+        platform::set_cell(row, 1, platform::cell(row, 1) + L" (&H" + variants.hex_text(value) + L")");
+}
+
+void add_routine(VariantSupport& variants, platform::ListModel& list, const MemberHit& hit,
+                 const MemberDetail& detail) {
+    ListRow& row = platform::add_row(list, hit.name);
+    const auto& result = detail.value_type.get();
+    const bool sub = result.type_code == platform::vt_void || result.type_code == platform::vt_hresult;
+    Text declaration = (sub ? L"Sub " : L"Function ") + hit.name + L" " + parameter_list(variants, detail);
+    if (!sub) declaration += type_suffix(variants, result);
+    platform::set_cell(row, 1, declaration);
+    platform::set_cell(row, 2, detail.help_text.get());
+}
+
+Text access_kinds(std::int32_t invoke_kind) {
+    Text kinds;
+    const auto add = [&](std::int32_t bit, const wchar_t* word) {
+        if ((invoke_kind & bit) == 0) return;
+        if (!kinds.empty()) kinds += L", ";
+        kinds += word;
+    };
+    add(platform::invoke_get, L"Get");
+    add(platform::invoke_let, L"Let");
+    add(platform::invoke_set, L"Set");
+    return kinds;
+}
+
+void add_property(VariantSupport& variants, platform::ListModel& list, const MemberHit& hit,
+                  const MemberDetail& detail) {
+    ListRow& row = platform::add_row(list, hit.name);
+    const auto parameters = parameter_list(variants, detail);
+    if (parameters != L"()") platform::set_cell(row, 0, hit.name + L" " + parameters);
+    // Without the leading " As ": the type name alone, "As T" for an array, "?" when unknown.
+    platform::set_cell(row, 1, type_suffix(variants, detail.value_type.get()).substr(4));
+    platform::set_cell(row, 3, detail.help_text.get());
+    platform::set_cell(row, 2, access_kinds(hit.invoke_kind));
+}
+
+bool is_property_kind(std::int32_t kind) { return kind > 0 && kind < 16 && kind % 2 == 0; }
+
+}  // namespace
+
+bool is_constant_search(platform::SearchHandle search) {
+    return (search & platform::constants_search_bit) != 0;
+}
+
+void list_members(platform::TypeLibrary& library, platform::SearchHandle search,
+                  platform::VariantSupport& variants, MemberLists lists) {
+    const bool constants = is_constant_search(search);
+    for (const auto& hit : library.find_members(search, -1)) {
+        const auto detail = library.member_detail(search, hit.invoke_kind, hit.member_id, 0);
+        if (constants)
+            add_constant(variants, lists.constants, hit, detail);
+        else if (hit.invoke_kind == platform::invoke_func)
+            add_routine(variants, lists.methods, hit, detail);
+        else if (hit.invoke_kind == platform::invoke_event)
+            add_routine(variants, lists.events, hit, detail);
+        else if (is_property_kind(hit.invoke_kind))
+            add_property(variants, lists.properties, hit, detail);
+    }
+}
+
+}  // namespace tessaline::typeinfo
