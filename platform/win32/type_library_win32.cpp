@@ -1,0 +1,363 @@
+#include "platform/win32/type_library_win32.h"
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/win32/bstr.h"
+#include "platform/win32/com_failure.h"
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/member_reading.h"
+#include "platform/win32/ole_variant.h"
+#include "platform/win32/server_path.h"
+#include "platform/win32/type_descs.h"
+#include "platform/win32/typelib_file_check.h"
+
+namespace tessaline::platform::win32 {
+namespace {
+
+struct TypeEntry {
+    UINT index = 0;
+    Text name;
+    TYPEKIND kind = TKIND_MAX;
+    WORD flags = 0;
+    GUID guid{};
+};
+
+struct LoadedLibrary {
+    Text path;
+    ComPtr<ITypeLib> library;
+    std::vector<TypeEntry> types;
+};
+
+LoadedLibrary load(const Text& path) {
+    LoadedLibrary loaded;
+    loaded.path = server_file_path(path);
+    const auto location = locate_library(loaded.path);
+    if (!location || !library_file_fits(*location)) fail("the file holds no type library");
+    check(LoadTypeLibEx(loaded.path.c_str(), REGKIND_NONE, loaded.library.put()), "LoadTypeLibEx");
+    const UINT count = loaded.library->GetTypeInfoCount();
+    for (UINT i = 0; i < count; ++i) {
+        // A type that cannot be read is left out of the library's types.
+        ComPtr<ITypeInfo> info;
+        Bstr name;
+        if (FAILED(loaded.library->GetTypeInfo(i, info.put())) ||
+            FAILED(loaded.library->GetDocumentation(static_cast<INT>(i), name.put(), nullptr,
+                                                    nullptr, nullptr)))
+            continue;
+        TYPEATTR* attr = nullptr;
+        if (FAILED(info->GetTypeAttr(&attr))) continue;
+        const TypeAttr held(info.share(), attr);
+        loaded.types.push_back({i, name.text(), held->typekind, held->wTypeFlags, held->guid});
+    }
+    return loaded;
+}
+
+Text guid_text(const GUID& guid) {
+    wchar_t text[40];
+    const int n = StringFromGUID2(guid, text, 40);
+    return n > 0 ? Text(text, static_cast<std::size_t>(n - 1)) : Text();
+}
+
+bool fits_kind(TYPEKIND type, std::int32_t kind) {
+    switch (kind) {
+        case search_members:
+            return type == TKIND_COCLASS || type == TKIND_INTERFACE || type == TKIND_DISPATCH;
+        case search_events: return type == TKIND_COCLASS;
+        case search_constants: return type == TKIND_ENUM || type == TKIND_MODULE;
+        default: return false;
+    }
+}
+
+ComPtr<ITypeInfo> referenced(ITypeInfo& info, HREFTYPE reference) {
+    ComPtr<ITypeInfo> type;
+    check(info.GetRefTypeInfo(reference, type.put()), "GetRefTypeInfo");
+    return type;
+}
+
+// The interface a coclass implements by default, or its default source (events) interface.
+ComPtr<ITypeInfo> implemented(const ComPtr<ITypeInfo>& coclass, bool source) {
+    const TypeAttr attr = type_attr(coclass);
+    std::optional<UINT> chosen;
+    for (UINT i = 0; i < attr->cImplTypes; ++i) {
+        INT flags = 0;
+        if (FAILED(coclass->GetImplTypeFlags(i, &flags))) continue;
+        if (((flags & IMPLTYPEFLAG_FSOURCE) != 0) != source) continue;
+        if (flags & IMPLTYPEFLAG_FDEFAULT) {
+            chosen = i;
+            break;
+        }
+        if (!chosen) chosen = i;
+    }
+    if (!chosen) fail(source ? "the class has no events" : "the class has no interface");
+    HREFTYPE reference = 0;
+    check(coclass->GetRefTypeOfImplType(*chosen, &reference), "GetRefTypeOfImplType");
+    return referenced(*coclass.get(), reference);
+}
+
+// For a dual interface its dispatch view, the one Basic sees; any other type as it is.
+ComPtr<ITypeInfo> dispatch_view(ComPtr<ITypeInfo> type) {
+    const TypeAttr attr = type_attr(type);
+    HREFTYPE reference = 0;
+    ComPtr<ITypeInfo> view;
+    if (attr->typekind == TKIND_INTERFACE && (attr->wTypeFlags & TYPEFLAG_FDUAL) &&
+        SUCCEEDED(type->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference)) &&
+        SUCCEEDED(type->GetRefTypeInfo(reference, view.put())))
+        return view;
+    return type;
+}
+
+// The type and the interfaces it inherits from, the type first. A base that cannot be had
+// (say, in a missing imported library) ends the chain: its members are not listed.
+std::vector<ComPtr<ITypeInfo>> with_bases(ComPtr<ITypeInfo> type) {
+    constexpr std::size_t deepest = 32;  // a damaged library may make the chain a loop
+    std::vector<ComPtr<ITypeInfo>> chain;
+    chain.push_back(std::move(type));
+    while (chain.size() < deepest) {
+        const TypeAttr attr = type_attr(chain.back());
+        HREFTYPE reference = 0;
+        ComPtr<ITypeInfo> base;
+        if (attr->cImplTypes == 0 || FAILED(chain.back()->GetRefTypeOfImplType(0, &reference)) ||
+            FAILED(chain.back()->GetRefTypeInfo(reference, base.put())))
+            break;
+        chain.push_back(std::move(base));
+    }
+    return chain;
+}
+
+// One hit with the descriptions its details are read from.
+struct Member {
+    MemberHit hit;
+    Text help;
+    FuncDesc function;   // a method, an event, or a property's get accessor
+    FuncDesc assigning;  // a property's first put or putref accessor
+    VarDesc variable;    // a dispinterface's property or a constant
+};
+
+struct Search {
+    std::int32_t kind = 0;
+    std::vector<ComPtr<ITypeInfo>> types;  // the searched interface first, then its bases
+    std::optional<std::vector<Member>> members;
+    std::size_t cursor = 0;  // where the next member_detail starts looking
+};
+
+struct Filters {
+    WORD functions = 0;
+    WORD variables = 0;
+};
+
+// A member whose name cannot be read is no hit.
+std::optional<Member> named_member(ITypeInfo& type, MEMBERID id, std::int32_t invoke_kind) {
+    Bstr name, help;
+    if (FAILED(type.GetDocumentation(id, name.put(), help.put(), nullptr, nullptr)))
+        return std::nullopt;
+    Member member;
+    member.hit = {name.text(), id, invoke_kind};
+    member.help = help.text();
+    return member;
+}
+
+std::vector<Member> collect(const Search& search, Filters filters) {
+    std::vector<Member> members;
+    std::set<std::pair<MEMBERID, std::int32_t>> functions;   // (id, kind) already a hit
+    std::unordered_map<MEMBERID, std::size_t> properties;    // id -> its member
+    for (const auto& type : search.types) {
+        const TypeAttr attr = type_attr(type);
+        for (UINT i = 0; search.kind != search_constants && i < attr->cFuncs; ++i) {
+            FuncDesc function = func_desc(type, i);
+            if (function->wFuncFlags & filters.functions) continue;
+            const MEMBERID id = function->memid;
+            if (search.kind == search_events || function->invkind == INVOKE_FUNC) {
+                const std::int32_t kind = search.kind == search_events ? invoke_event : invoke_func;
+                if (!functions.insert({id, kind}).second) continue;
+                auto member = named_member(*type.get(), id, kind);
+                if (!member) continue;
+                member->function = std::move(function);
+                members.push_back(std::move(*member));
+                continue;
+            }
+            // A property's accessors join into one hit: the first of each kind counts.
+            const auto accessor = static_cast<std::int32_t>(function->invkind);
+            auto found = properties.find(id);
+            if (found == properties.end()) {
+                auto member = named_member(*type.get(), id, 0);
+                if (!member) continue;
+                found = properties.emplace(id, members.size()).first;
+                members.push_back(std::move(*member));
+            }
+            Member& property = members[found->second];
+            if (property.hit.invoke_kind & accessor) continue;
+            property.hit.invoke_kind |= accessor;
+            if (accessor == INVOKE_PROPERTYGET)
+                property.function = std::move(function);
+            else if (!property.assigning)
+                property.assigning = std::move(function);
+        }
+        for (UINT i = 0; search.kind != search_events && i < attr->cVars; ++i) {
+            VarDesc variable = var_desc(type, i);
+            if (variable->wVarFlags & filters.variables) continue;
+            const MEMBERID id = variable->memid;
+            std::int32_t kind = 0;
+            if (search.kind == search_constants) {
+                if (variable->varkind != VAR_CONST) continue;
+            } else {
+                if (variable->varkind != VAR_DISPATCH || properties.count(id)) continue;
+                kind = (variable->wVarFlags & VARFLAG_FREADONLY) ? invoke_get : invoke_get | invoke_let;
+            }
+            auto member = named_member(*type.get(), id, kind);
+            if (!member) continue;
+            if (kind != 0) properties.emplace(id, members.size());
+            member->variable = std::move(variable);
+            members.push_back(std::move(*member));
+        }
+    }
+    return members;
+}
+
+MemberDetail detail_of(const Member& member) {
+    MemberDetail detail;
+    detail.help_text = member.help;
+    // What cannot be read stays failed, and fails where the caller reads it.
+    try {
+        if (member.variable) {
+            const VARDESC& variable = *member.variable;
+            detail.parameters = ParamSet{};
+            detail.value_type = read_type(member.variable.owner(), variable.elemdescVar.tdesc);
+            if (variable.varkind == VAR_CONST && variable.lpvarValue)
+                detail.constant_value = from_ole(*variable.lpvarValue);
+        } else {
+            const bool assigning = !member.function;
+            const FuncDesc& function = assigning ? member.assigning : member.function;
+            FunctionView view = read_function(function.owner(), *function, assigning);
+            detail.parameters = std::move(view.parameters);
+            detail.value_type = std::move(view.value_type);
+        }
+    } catch (const ComponentFailure&) {
+    }
+    return detail;
+}
+
+class OleTypeLibrary final : public TypeLibrary {
+public:
+    OleTypeLibrary() = default;
+    explicit OleTypeLibrary(LoadedLibrary loaded) : loaded_(std::move(loaded)) {}
+
+    Text file_path() override { return loaded_.path; }
+
+    void set_file_path(const Text& path) override {
+        if (path.empty()) fail("no file named");
+        loaded_ = load(path);
+        searches_.clear();
+    }
+
+    std::vector<CoClassEntry> coclass_entries() override {
+        std::vector<CoClassEntry> entries;
+        for (const auto& type : loaded_.types)
+            if (type.kind == TKIND_COCLASS) entries.push_back({type.name, guid_text(type.guid)});
+        return entries;
+    }
+
+    std::vector<ConstantEntry> constant_groups() override {
+        std::vector<ConstantEntry> groups;
+        for (const auto& type : loaded_.types)
+            if (type.kind == TKIND_ENUM || type.kind == TKIND_MODULE)
+                groups.push_back({type.name, type.flags & (TYPEFLAG_FRESTRICTED | TYPEFLAG_FHIDDEN)});
+        return groups;
+    }
+
+    Text help_text(std::int32_t) override {
+        if (!loaded_.library) fail("no library");
+        Bstr help;
+        check(loaded_.library->GetDocumentation(-1, nullptr, help.put(), nullptr, nullptr),
+              "GetDocumentation");
+        return help.text();
+    }
+
+    void set_type_filter(std::int32_t type_flags, std::int32_t, std::int32_t) override {
+        excluded_types_ = static_cast<WORD>(type_flags);
+    }
+
+    void set_member_filter(std::int32_t function_flags, std::int32_t variable_flags) override {
+        filters_ = {static_cast<WORD>(function_flags), static_cast<WORD>(variable_flags)};
+    }
+
+    SearchHandle make_search(const Text& type_name, std::int32_t kind) override {
+        const TypeEntry* entry = nullptr;
+        for (const auto& type : loaded_.types)
+            if (fits_kind(type.kind, kind) && !(type.flags & excluded_types_) &&
+                equal_ignoring_case(type.name, type_name)) {
+                entry = &type;
+                break;
+            }
+        if (!entry) fail("the library holds no such type");
+        ComPtr<ITypeInfo> type;
+        check(loaded_.library->GetTypeInfo(entry->index, type.put()), "GetTypeInfo");
+        Search search;
+        search.kind = kind;
+        if (kind == search_constants)
+            search.types.push_back(std::move(type));
+        else if (entry->kind == TKIND_COCLASS)
+            search.types = with_bases(dispatch_view(implemented(type, kind == search_events)));
+        else
+            search.types = with_bases(dispatch_view(std::move(type)));
+        searches_.push_back(std::move(search));
+        const auto handle = static_cast<SearchHandle>(searches_.size() - 1);
+        return kind == search_constants ? handle | constants_search_bit : handle;
+    }
+
+    std::vector<MemberHit> find_members(SearchHandle handle, std::int32_t) override {
+        std::vector<MemberHit> hits;
+        for (const auto& member : members_of(handle)) hits.push_back(member.hit);
+        return hits;
+    }
+
+    MemberDetail member_detail(SearchHandle handle, std::int32_t invoke_kind,
+                               std::int32_t member_id, std::int32_t) override {
+        const auto& members = members_of(handle);
+        Search& search = searches_[index_of(handle)];
+        // Callers walk the hits in order: the next one is looked at first.
+        for (std::size_t n = 0; n < members.size(); ++n) {
+            const std::size_t i = (search.cursor + n) % members.size();
+            if (members[i].hit.member_id == member_id && members[i].hit.invoke_kind == invoke_kind) {
+                search.cursor = i + 1;
+                return detail_of(members[i]);
+            }
+        }
+        fail("the search holds no such member");
+    }
+
+private:
+    std::size_t index_of(SearchHandle handle) const {
+        const auto index = static_cast<std::size_t>(handle & ~constants_search_bit);
+        if (handle < 0 || index >= searches_.size() ||
+            ((handle & constants_search_bit) != 0) != (searches_[index].kind == search_constants))
+            fail("no such search");
+        return index;
+    }
+
+    const std::vector<Member>& members_of(SearchHandle handle) {
+        Search& search = searches_[index_of(handle)];
+        if (!search.members) search.members = collect(search, filters_);
+        return *search.members;
+    }
+
+    LoadedLibrary loaded_;
+    WORD excluded_types_ = 0;
+    Filters filters_;
+    std::vector<Search> searches_;
+};
+
+}  // namespace
+
+std::unique_ptr<TypeLibrary> OleTypeLibReader::library_from_file(const Text& path) {
+    return std::make_unique<OleTypeLibrary>(load(path));
+}
+
+std::unique_ptr<TypeLibrary> OleTypeLibReader::new_library() {
+    return std::make_unique<OleTypeLibrary>();
+}
+
+}  // namespace tessaline::platform::win32

@@ -1,0 +1,140 @@
+#include "platform/win32/typelib_file_check.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/win32/server_path.h"
+
+namespace tessaline::platform::win32 {
+namespace {
+
+std::int64_t int_at(const unsigned char* data, std::size_t offset) {
+    std::int32_t v;
+    std::memcpy(&v, data + offset, sizeof v);
+    return v;
+}
+
+std::uint16_t word_at(const unsigned char* data, std::size_t offset) {
+    std::uint16_t v;
+    std::memcpy(&v, data + offset, sizeof v);
+    return v;
+}
+
+// MSFT layout: a header of 0x54 bytes, one more word when the help-string-DLL flag (0x100
+// of the flags at 0x14) is set, the file offsets of the type-info records (count at 0x20),
+// then 15 segment entries {offset, length, reserved, reserved}; an absent segment has
+// offset -1. The first segment holds the type-info records of 0x64 bytes each.
+bool msft_fits(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t header = 0x54, segments = 15, segment_entry = 16, typeinfo_record = 0x64;
+    if (size < header) return false;
+    std::size_t at = header + ((int_at(data, 0x14) & 0x100) ? 4 : 0);
+    const std::int64_t typeinfos = int_at(data, 0x20);
+    if (typeinfos < 0 || static_cast<std::uint64_t>(typeinfos) > (size - at) / 4) return false;
+    const std::size_t table = at;
+    at += static_cast<std::size_t>(typeinfos) * 4;
+    if (size - at < segments * segment_entry) return false;
+    for (std::size_t s = 0; s < segments; ++s) {
+        const std::int64_t offset = int_at(data, at + s * segment_entry);
+        const std::int64_t length = int_at(data, at + s * segment_entry + 4);
+        if (offset == -1) continue;
+        if (offset < 0 || length < 0 || offset + length > static_cast<std::int64_t>(size))
+            return false;
+    }
+    const std::int64_t records = int_at(data, at);
+    const std::int64_t records_length = int_at(data, at + 4);
+    for (std::int64_t t = 0; t < typeinfos; ++t) {
+        const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
+        if (records == -1 || record < 0 ||
+            record + static_cast<std::int64_t>(typeinfo_record) > records_length)
+            return false;
+    }
+    return true;
+}
+
+// SLTG layout, checked loosely: a header of 0x1C bytes whose word at 4 counts the blocks,
+// followed by the block table of 8 bytes an entry.
+bool sltg_fits(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t header = 0x1C, block_entry = 8;
+    if (size < header) return false;
+    const std::size_t blocks = word_at(data, 4);
+    return blocks > 0 && (size - header) / block_entry >= blocks;
+}
+
+// The file's first `most` bytes (all of a shorter file).
+std::optional<std::vector<unsigned char>> read_file(const Text& path, std::int64_t most) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::vector<unsigned char>> bytes;
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size)) {
+        std::vector<unsigned char> data(
+            static_cast<std::size_t>(size.QuadPart < most ? size.QuadPart : most));
+        DWORD read = 0;
+        if (data.empty() ||
+            (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
+             read == data.size()))
+            bytes = std::move(data);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+bool resource_fits(const Text& path, int resource) {
+    const HMODULE module = LoadLibraryExW(
+        path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) return false;
+    bool fits = false;
+    if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resource), L"TYPELIB")) {
+        const DWORD size = SizeofResource(module, found);
+        const HGLOBAL loaded = LoadResource(module, found);
+        const void* data = loaded ? LockResource(loaded) : nullptr;
+        fits = data && typelib_image_fits(static_cast<const unsigned char*>(data), size);
+    }
+    FreeLibrary(module);
+    return fits;
+}
+
+bool is_pe_image(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z') return false;
+    const std::int64_t pe = int_at(bytes.data(), 0x3C);
+    return pe >= 0 && pe + 4 <= static_cast<std::int64_t>(bytes.size()) &&
+           std::memcmp(bytes.data() + pe, "PE\0\0", 4) == 0;
+}
+
+}  // namespace
+
+bool typelib_image_fits(const unsigned char* data, std::size_t size) {
+    if (size < 4) return false;
+    if (std::memcmp(data, "MSFT", 4) == 0) return msft_fits(data, size);
+    if (std::memcmp(data, "SLTG", 4) == 0) return sltg_fits(data, size);
+    return false;
+}
+
+std::optional<LibraryLocation> locate_library(const Text& path) {
+    if (is_file(path)) return LibraryLocation{path, 1};
+    const auto slash = path.find_last_of(L'\\');
+    if (slash == Text::npos || slash + 1 == path.size() || path.size() - slash > 6) return std::nullopt;
+    int resource = 0;
+    for (auto i = slash + 1; i < path.size(); ++i) {
+        if (path[i] < L'0' || path[i] > L'9') return std::nullopt;
+        resource = resource * 10 + (path[i] - L'0');
+    }
+    const Text file = path.substr(0, slash);
+    if (resource == 0 || !is_file(file)) return std::nullopt;
+    return LibraryLocation{file, resource};
+}
+
+bool library_file_fits(const LibraryLocation& location) {
+    const auto start = read_file(location.file, 4096);
+    if (!start) return false;
+    if (is_pe_image(*start)) return resource_fits(location.file, location.resource);
+    // No type library comes near 256 MB; a larger file is not read whole.
+    const auto bytes = read_file(location.file, std::int64_t{1} << 28);
+    return location.resource == 1 && bytes && typelib_image_fits(bytes->data(), bytes->size());
+}
+
+}  // namespace tessaline::platform::win32

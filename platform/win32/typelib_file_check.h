@@ -1,0 +1,28 @@
+#pragma once
+// A cheap check before a file reaches LoadTypeLibEx, whose reader trusts the offsets it
+// finds: a file cut short or damaged can make it read past the end and crash the process.
+#include <cstddef>
+#include <optional>
+
+#include "platform/text.h"
+
+namespace tessaline::platform::win32 {
+
+// True when the bytes hold a type library whose header, type-info table and segment
+// directory lie within them (MSFT format: every segment and every type-info record within
+// the bytes), or an SLTG-format library whose header and block table do.
+bool typelib_image_fits(const unsigned char* data, std::size_t size);
+
+// A library's file and the number of its TYPELIB resource, from a path that names the file
+// or, as LoadTypeLibEx accepts, the file followed by "\" and the resource number.
+struct LibraryLocation {
+    Text file;
+    int resource = 1;
+};
+std::optional<LibraryLocation> locate_library(const Text& path);
+
+// True when the file is a type library that passes typelib_image_fits, or a PE file (read
+// as data, never run) whose TYPELIB resource of that number does.
+bool library_file_fits(const LibraryLocation& location);
+
+}  // namespace tessaline::platform::win32

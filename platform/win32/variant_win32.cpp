@@ -1,0 +1,117 @@
+#include "platform/win32/variant_win32.h"
+
+#include "platform/win32/com_failure.h"
+#include "platform/win32/ole_variant.h"
+
+namespace tessaline::platform::win32 {
+namespace {
+
+const wchar_t* scalar_name(std::uint16_t type) {
+    switch (type) {
+        case vt_empty: return L"Empty";
+        case vt_null: return L"Null";
+        case vt_i2: return L"Integer";
+        case vt_i4: case vt_int: case vt_hresult: return L"Long";
+        case vt_r4: return L"Single";
+        case vt_r8: return L"Double";
+        case vt_cy: return L"Currency";
+        case vt_date: return L"Date";
+        case vt_bstr: case vt_lpstr: case vt_lpwstr: return L"String";
+        case vt_dispatch: return L"Object";
+        case vt_error: return L"Error";
+        case vt_bool: return L"Boolean";
+        case vt_variant: return L"Variant";
+        case vt_unknown: return L"IUnknown";
+        case vt_decimal: return L"Decimal";
+        case vt_i1: return L"SByte";
+        case vt_ui1: return L"Byte";
+        case vt_ui2: return L"UInteger";
+        case vt_ui4: case vt_uint: return L"ULong";
+        case vt_i8: return L"LongLong";
+        case vt_ui8: return L"ULongLong";
+        case vt_void: return L"Void";
+        default: return L"Any";
+    }
+}
+
+bool has_number(std::uint16_t type) {
+    switch (type) {
+        case vt_empty: case vt_null: case vt_i1: case vt_i2: case vt_i4: case vt_i8: case vt_int:
+        case vt_ui1: case vt_ui2: case vt_ui4: case vt_ui8: case vt_uint: case vt_bool:
+        case vt_cy: case vt_r4: case vt_r8: case vt_date: case vt_decimal:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Hex digits of the low `bits` bits.
+Text hex_digits(std::uint64_t value, int bits) {
+    if (bits < 64) value &= (std::uint64_t{1} << bits) - 1;
+    Text digits;
+    do {
+        digits.insert(digits.begin(), L"0123456789ABCDEF"[value & 15]);
+        value >>= 4;
+    } while (value != 0);
+    return digits;
+}
+
+}  // namespace
+
+Text OleVariants::type_name(const Variant& value) {
+    const std::uint16_t base = value.type & ~(vt_array | vt_vector | vt_byref);
+    Text name = scalar_name(base);
+    if (value.type & (vt_array | vt_vector)) name += L"()";
+    return name;
+}
+
+Text OleVariants::text(const Variant& value) {
+    // Booleans: VARIANT_LOCALBOOL would give the locale's words, Basic writes True and False.
+    if (value.type == vt_bool) return value.integer ? L"True" : L"False";
+    if (value.type == vt_null) return L"";
+    if (value.type != vt_bstr && !has_number(value.type)) fail("a value of this type has no text");
+    if (value.type == vt_bstr) return value.text;
+    OleVariant source = to_ole(value);
+    OleVariant converted;
+    check(VariantChangeTypeEx(&converted.get(), &source.get(), LOCALE_USER_DEFAULT, 0, VT_BSTR),
+          "VariantChangeTypeEx");
+    const BSTR b = V_BSTR(&converted.get());
+    return b ? Text(b, SysStringLen(b)) : Text();
+}
+
+std::optional<Ordering> OleVariants::compare(const Variant& value, std::int64_t number) {
+    if (!has_number(value.type)) return std::nullopt;
+    OleVariant left = to_ole(value);
+    OleVariant right;
+    V_VT(&right.get()) = VT_I8;
+    V_I8(&right.get()) = number;
+    switch (VarCmp(&left.get(), &right.get(), LOCALE_USER_DEFAULT, 0)) {
+        case VARCMP_LT: return Ordering::less;
+        case VARCMP_EQ: return Ordering::equal;
+        case VARCMP_GT: return Ordering::greater;
+        case VARCMP_NULL: return Ordering::unordered;
+        default: return std::nullopt;
+    }
+}
+
+Text OleVariants::hex_text(const Variant& value) {
+    const auto bits = static_cast<std::uint64_t>(value.integer);
+    switch (value.type) {
+        case vt_empty: return L"0";
+        case vt_i1: case vt_ui1: return hex_digits(bits, 8);
+        case vt_i2: case vt_ui2: case vt_bool: return hex_digits(bits, 16);
+        case vt_i4: case vt_ui4: case vt_int: case vt_uint: return hex_digits(bits, 32);
+        case vt_i8: case vt_ui8: return hex_digits(bits, 64);
+        case vt_cy: case vt_r4: case vt_r8: case vt_date: case vt_decimal: {
+            // Basic's Hex of a fractional value: rounded (half to even) to a Long first.
+            OleVariant source = to_ole(value);
+            OleVariant whole;
+            check(VariantChangeTypeEx(&whole.get(), &source.get(), LOCALE_USER_DEFAULT, 0, VT_I4),
+                  "VariantChangeTypeEx");
+            return hex_digits(static_cast<std::uint32_t>(V_I4(&whole.get())), 32);
+        }
+        default: fail("a value of this type has no hexadecimal text");
+    }
+}
+
+}  // namespace tessaline::platform::win32

@@ -1,0 +1,15 @@
+#pragma once
+// Variant support through oleaut32: texts of numbers and dates in the user's locale.
+#include "platform/variant.h"
+
+namespace tessaline::platform::win32 {
+
+class OleVariants final : public VariantSupport {
+public:
+    Text type_name(const Variant& value) override;
+    Text text(const Variant& value) override;
+    std::optional<Ordering> compare(const Variant& value, std::int64_t number) override;
+    Text hex_text(const Variant& value) override;
+};
+
+}  // namespace tessaline::platform::win32
