@@ -1,0 +1,45 @@
+#include "catalogue/class_tree.h"
+
+namespace tessaline::catalogue {
+namespace {
+
+const Text& label_of(const ClassRecord& head, Grouping grouping) {
+    static const Text no_description = L"<no description available>";
+    if (grouping == Grouping::progid) return head.server;
+    return head.description.empty() ? no_description : head.description;
+}
+
+}  // namespace
+
+void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
+                const std::function<void(platform::NodeId)>& on_first) {
+    platform::clear_nodes(tree);
+    for (const auto& record : table.records) {
+        if (record.server.empty()) continue;
+        const Text& label = label_of(record, grouping);
+        // Fails when a head of the same label made the node already: the heads share it.
+        platform::add_node(tree, std::nullopt, label, label);
+        const auto node = platform::find_node(tree, label);
+        // The label's key may be taken by a child (a record key equal to the label ignoring
+        // case): that head gets neither child nor tag, and the build goes on.
+        if (!node || tree.nodes[*node].parent) continue;
+        const Text key = record_key(record);
+        // A child whose key is taken already is left out.
+        if (!record.type.empty()) platform::add_node(tree, *node, key, record.type);
+        tree.nodes[*node].tag = key;
+    }
+    platform::sort_roots(tree);
+    // No group head, no node: nothing to hand on.
+    if (!tree.roots.empty() && on_first) on_first(tree.roots.front());
+}
+
+const ClassRecord* resolve_node(const ClassTable& table, const platform::TreeModel& tree,
+                                platform::NodeId node) {
+    if (node >= tree.nodes.size()) return nullptr;
+    const auto& n = tree.nodes[node];
+    if (n.parent) return find_record(table, n.key);
+    if (!n.children.empty()) return nullptr;
+    return find_record(table, n.tag);
+}
+
+}  // namespace tessaline::catalogue

@@ -1,0 +1,101 @@
+#include "catalogue/typelib_lookup.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "catalogue/registry_scan.h"
+#include "catalogue/scoped_key.h"
+
+namespace tessaline::catalogue {
+namespace {
+
+bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// A run of decimal digits with an optional sign, blanks around it allowed, within the
+// 16-bit signed range; -1 for anything else.
+std::int16_t parse_number(const Text& text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && is_blank(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+    const std::size_t digits_start = i;
+    long value = 0;
+    constexpr long limit = std::numeric_limits<std::int16_t>::max() + 1L;
+    while (i < n && text[i] >= L'0' && text[i] <= L'9') {
+        value = value * 10 + (text[i] - L'0');
+        if (value > limit) return -1;  // out of range however it goes on
+        ++i;
+    }
+    if (i == digits_start) return -1;
+    while (i < n && is_blank(text[i])) ++i;
+    if (i != n) return -1;
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int16_t>::max()) return -1;
+    return static_cast<std::int16_t>(value);
+}
+
+Text version_text(Version version) {
+    return std::to_wstring(version.major) + L"." + std::to_wstring(version.minor);
+}
+
+bool newer(Version a, Version b) {
+    return a.major > b.major || (a.major == b.major && a.minor > b.minor);
+}
+
+// The file of TypeLib\<identifier>\<version>\0\<platform> for the first platform whose
+// entry opens and can be read; none when no entry can be read.
+std::optional<Text> read_entry(platform::RegistrySource& registry, const Text& identifier,
+                               const Text& version, std::span<const Text> platforms) {
+    const Text locale_key = L"TypeLib\\" + identifier + L"\\" + version + L"\\0\\";
+    for (const auto& platform : platforms) {
+        ValueRead file = read_default_value(registry, platform::classes_root, locale_key + platform);
+        if (file.ok) return std::move(file.text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Version parse_version(const Text& text) {
+    const auto dot = text.find(L'.');
+    if (dot == Text::npos) return {parse_number(text), -1};
+    return {parse_number(text.substr(0, dot)), parse_number(text.substr(dot + 1))};
+}
+
+std::span<const Text> typelib_platforms() {
+    static const Text platforms[] = {L"win64", L"win32"};
+    // A 64-bit build reads win64 first and falls back to win32; a 32-bit build win32 alone.
+    if constexpr (sizeof(void*) == 8) return platforms;
+    return std::span<const Text>(platforms).subspan(1);
+}
+
+Text find_typelib_file(platform::RegistrySource& registry, const Text& identifier, Version version,
+                       std::span<const Text> platforms) {
+    if (auto exact = read_entry(registry, identifier, version_text(version), platforms)) return *exact;
+
+    const ScopedKey library(registry, platform::classes_root, L"TypeLib\\" + identifier);
+    if (!library.is_open()) return {};
+    // The highest version whose entry can be read, whatever the enumeration order: a newer
+    // version without a readable entry does not shut out an older one.
+    Version best;  // (-1, -1): a name that is no version is never taken
+    Text result;
+    Text name;
+    for (std::uint32_t index = 0;; ++index) {
+        const platform::Status status = registry.enumerate_subkey(library.handle(), index, name);
+        // A name too long for the buffer: skip that one version key and go on.
+        if (status == platform::error_more_data) continue;
+        if (status != platform::status_ok) break;
+        cut_at_nul(name);
+        const Version candidate = parse_version(name);
+        if (!newer(candidate, best)) continue;
+        if (auto file = read_entry(registry, identifier, name, platforms)) {
+            best = candidate;
+            result = std::move(*file);
+        }
+    }
+    return result;
+}
+
+}  // namespace tessaline::catalogue
