@@ -41,7 +41,8 @@ struct World {
     World() {
         auto& own = reader.files[server];
         own.help_text = L"Server library";
-        own.coclasses = {{L"Gadget", gadget_clsid}, {L"Widget", widget_clsid}, {L"Widget2", widget_clsid}};
+        own.coclasses = {
+            {L"Gadget", gadget_clsid}, {L"Widget", widget_clsid}, {L"Widget2", widget_clsid}};
         own.constant_groups = {{L"Colours", 0}, {L"Hidden", 1}, {L"Sizes", 0}};
         own.types[L"Widget"].members = {sub(L"Run", invoke_func, 1)};
         own.types[L"Widget"].events = {sub(L"Clicked", invoke_event, 1)};
@@ -115,11 +116,32 @@ TEST(ShowClass, CallsInOrderWithConstants) {
                                       L"find_members Widget 2 -1",
                                       L"member_detail Widget 2 16 1 0",
                                   }));
-    EXPECT_EQ(world.constants.rows, (std::vector<ListRow>{{L"Red", L"0", L""},
-                                                          {L"Green", L"1", L""},
-                                                          {L"Large", L"16 (&H10)", L""}}));
+    EXPECT_EQ(world.constants.rows,
+              (std::vector<ListRow>{
+                  {L"Red", L"0", L""}, {L"Green", L"1", L""}, {L"Large", L"16 (&H10)", L""}}));
     EXPECT_EQ(world.label_file.tooltip, L"Server library");
     EXPECT_EQ(world.arranged, 1);
+}
+
+// What an inspection left, as one line: label_file's caption and tooltip, the shown
+// label_subclass, the searches made, and the item texts of the lists that got rows.
+Text outcome(const World& world) {
+    Text line = L"file " + world.label_file.caption + L"; tip " + world.label_file.tooltip;
+    if (world.label_subclass.visible) line += L"; sub " + world.label_subclass.caption;
+    auto add = [&line](const Text& caption, const Texts& texts) {
+        if (texts.empty()) return;
+        line += L"; " + caption;
+        for (std::size_t i = 0; i < texts.size(); ++i) line += (i ? L", " : L" ") + texts[i];
+    };
+    Texts searches;
+    for (const auto& call : calls_of(world.reader, L"make_search"))
+        searches.push_back(call.substr(12));
+    add(L"searched", searches);
+    add(L"methods", items(world.methods));
+    add(L"properties", items(world.properties));
+    add(L"constants", items(world.constants));
+    add(L"events", items(world.events));
+    return line;
 }
 
 TEST(ShowClass, SourcesClassesSearchesAndFailures) {
@@ -127,121 +149,119 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
         const char* note;
         std::function<void(World&)> setup;
         Text file, clsid, typelib;
-        Text label_file, tooltip;
-        Text subclass;  // the caption of a shown label_subclass; empty when hidden
-        Texts searches, methods, constants, events;
+        Text expected;
     };
-    const Text earlier = L"earlier tooltip";
-    const Texts widget_searches = {L"make_search Widget 1", L"make_search Widget 2"};
-    const Texts with_constants = {L"make_search Widget 1", L"make_search Colours 4", L"make_search Sizes 4",
-                                  L"make_search Widget 2"};
-    const Texts colours_and_sizes = {L"Red", L"Green", L"Large"};
-    const Texts registered_searches = widget_searches;
-    auto nothing = [](World&) {};
-    auto ticked = [](World& w) { w.box = 1; };
+    const Text none = L"C:\\none.dll";
     const Text versioned = library_id + L"1.0";
+    const Text unregistered = L"{99999999-0000-0000-0000-000000000000}1.0";
+    const Text lower_clsid = L"{0000000a-aaaa-4aaa-8aaa-00000000000a}";
+    const Text own = L"file C:\\server.dll; tip Server library";
+    const Text own_listed = own + L"; searched Widget 1, Widget 2; methods Run; events Clicked";
+    const Text registered_listed =
+        L"file C:\\registered.tlb; tip Registered library; "
+        L"searched Widget 1, Widget 2; methods Go; events Pressed";
+    const Text untouched = L"file C:\\server.dll; tip earlier tooltip";
+    auto nothing = [](World&) {};
+    auto fail = [](auto flag) {
+        return [flag](World& w) {
+            w.box = 1;
+            w.server_library().fail.*flag = true;
+        };
+    };
+    auto fail_search = [](const Text& name, std::int32_t kind) {
+        return [name, kind](World& w) {
+            w.box = 1;
+            w.server_library().fail.make_search.insert({name, kind});
+        };
+    };
+    const Text all_searches = L"; searched Widget 1, Colours 4, Sizes 4, Widget 2";
 
     const Case cases[] = {
         {"no } in the TypeLib text: the server's library", nothing, server, widget_clsid, L"",
-         server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
+         own_listed},
         {"the registered library is preferred", nothing, server, widget_clsid, versioned,
-         registered, L"Registered library", L"", registered_searches, {L"Go"}, {}, {L"Pressed"}},
-        {"a TypeLib text ending in }: the highest version", nothing, server, widget_clsid, library_id,
-         registered, L"Registered library", L"", registered_searches, {L"Go"}, {}, {L"Pressed"}},
-        {"an unregistered library: the server's stays", nothing, server, widget_clsid, L"{99999999-0000-0000-0000-000000000000}1.0",
-         server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
-        {"the server holds no library: the registered one", nothing, L"C:\\none.dll", widget_clsid, versioned,
-         registered, L"Registered library", L"", registered_searches, {L"Go"}, {}, {L"Pressed"}},
-        {"no library at all: label_file emptied, nothing listed",
-         [](World& w) { w.class_override = L"Gadget"; }, L"C:\\none.dll", widget_clsid,
-         L"{99999999-0000-0000-0000-000000000000}1.0", L"", earlier, L"", {}, {}, {}, {}},
-        {"no library and no }: label_file keeps the server", nothing, L"C:\\none.dll", widget_clsid, L"",
-         L"C:\\none.dll", earlier, L"", {}, {}, {}, {}},
-        {"lower-case CLSID matches", nothing, server, L"{0000000a-aaaa-4aaa-8aaa-00000000000a}", L"",
-         server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
-        {"upper-case CLSID matches a lower-case GUID text",
-         [](World& w) { w.server_library().coclasses = {{L"Widget", L"{0000000a-aaaa-4aaa-8aaa-00000000000a}"}}; },
-         server, widget_clsid, L"", server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
+         registered_listed},
+        {"a TypeLib text ending in }: the highest version", nothing, server, widget_clsid,
+         library_id, registered_listed},
+        {"an unregistered library: the server's stays", nothing, server, widget_clsid, unregistered,
+         own_listed},
+        {"the server holds no library: the registered one", nothing, none, widget_clsid, versioned,
+         registered_listed},
+        {"no library at all: label_file emptied, override not shown",
+         [](World& w) { w.class_override = L"Gadget"; }, none, widget_clsid, unregistered,
+         L"file ; tip earlier tooltip"},
+        {"no library and no }: label_file keeps the server file", nothing, none, widget_clsid, L"",
+         L"file C:\\none.dll; tip earlier tooltip"},
+        {"a lower-case CLSID matches", nothing, server, lower_clsid, L"", own_listed},
+        {"an upper-case CLSID matches a lower-case GUID text",
+         [&](World& w) {
+             w.server_library().coclasses = {{L"Widget", lower_clsid}};
+         },
+         server, widget_clsid, L"", own_listed},
         {"no coclass matches: nothing listed, tooltip kept", nothing, server,
-         L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", server, earlier, L"", {}, {}, {}, {}},
-        {"an override names the class", [](World& w) { w.class_override = L"Gadget"; }, server, widget_clsid, L"",
-         server, L"Server library", L"Class: Gadget", {L"make_search Gadget 1", L"make_search Gadget 2"},
-         {L"Spin"}, {}, {L"Spun"}},
-        {"an override the library lacks", [](World& w) { w.class_override = L"Nobody"; }, server, widget_clsid, L"",
-         server, L"Server library", L"Class: Nobody", {L"make_search Nobody 1", L"make_search Nobody 2"}, {}, {}, {}},
-        {"box ticked: groups of attribute 0, between members and events", ticked, server, widget_clsid, L"",
-         server, L"Server library", L"", with_constants, {L"Run"}, colours_and_sizes, {L"Clicked"}},
+         L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", untouched},
+        {"an override names the class", [](World& w) { w.class_override = L"Gadget"; }, server,
+         widget_clsid, L"",
+         own + L"; sub Class: Gadget; searched Gadget 1, Gadget 2; methods Spin; events Spun"},
+        {"an override the library lacks", [](World& w) { w.class_override = L"Nobody"; }, server,
+         widget_clsid, L"", own + L"; sub Class: Nobody; searched Nobody 1, Nobody 2"},
+        {"box ticked: each group of attribute 0, between members and events",
+         [](World& w) { w.box = 1; }, server, widget_clsid, L"",
+         own + all_searches + L"; methods Run; constants Red, Green, Large; events Clicked"},
         {"box grayed counts as not ticked", [](World& w) { w.box = 2; }, server, widget_clsid, L"",
-         server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
-        {"registered library fails to load: the server's stays",
-         [](World& w) { w.reader.files[registered].fail.set_file_path = true; }, server, widget_clsid, versioned,
-         server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
-        {"file path not to be had: stops", [](World& w) { w.server_library().fail.file_path = true; }, server,
-         widget_clsid, L"", server, earlier, L"", {}, {}, {}, {}},
-        {"coclasses not to be had: stops", [](World& w) { w.server_library().fail.coclass_entries = true; }, server,
-         widget_clsid, L"", server, earlier, L"", {}, {}, {}, {}},
-        {"help text fails: tooltip kept, searches go on", [](World& w) { w.server_library().fail.help_text = true; },
-         server, widget_clsid, L"", server, earlier, L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
-        {"filters fail: searches go on",
-         [](World& w) {
-             w.server_library().fail.type_filter = true;
-             w.server_library().fail.member_filter = true;
-         },
-         server, widget_clsid, L"", server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
-        {"members search fails: constants and events go on",
-         [](World& w) {
-             w.box = 1;
-             w.server_library().fail.make_search.insert({L"Widget", search_members});
-         },
-         server, widget_clsid, L"", server, L"Server library", L"", with_constants, {}, colours_and_sizes,
-         {L"Clicked"}},
+         own_listed},
+        {"the registered file fails to load: the server's library stays",
+         [](World& w) { w.reader.files[registered].fail.set_file_path = true; }, server,
+         widget_clsid, versioned, own_listed},
+        {"file path not to be had: stops", fail(&FakeFailures::file_path), server, widget_clsid,
+         L"", untouched},
+        {"coclasses not to be had: stops", fail(&FakeFailures::coclass_entries), server,
+         widget_clsid, L"", untouched},
+        {"help text not to be had: tooltip kept, searches go on", fail(&FakeFailures::help_text),
+         server, widget_clsid, L"",
+         L"file C:\\server.dll; tip earlier tooltip" + all_searches +
+             L"; methods Run; constants Red, Green, Large; events Clicked"},
+        {"type filter fails: searches go on", fail(&FakeFailures::type_filter), server,
+         widget_clsid, L"",
+         own + all_searches + L"; methods Run; constants Red, Green, Large; events Clicked"},
+        {"member filter fails: searches go on", fail(&FakeFailures::member_filter), server,
+         widget_clsid, L"",
+         own + all_searches + L"; methods Run; constants Red, Green, Large; events Clicked"},
+        {"members search fails: constants and events go on", fail_search(L"Widget", search_members),
+         server, widget_clsid, L"",
+         own + all_searches + L"; constants Red, Green, Large; events Clicked"},
         {"members listing fails: constants and events go on",
          [](World& w) {
              w.box = 1;
              w.server_library().fail.find_members.insert({L"Widget", search_members});
          },
-         server, widget_clsid, L"", server, L"Server library", L"", with_constants, {}, colours_and_sizes,
-         {L"Clicked"}},
-        {"constant groups not to be had: events go on",
-         [](World& w) {
-             w.box = 1;
-             w.server_library().fail.constant_groups = true;
-         },
-         server, widget_clsid, L"", server, L"Server library", L"", widget_searches, {L"Run"}, {}, {L"Clicked"}},
+         server, widget_clsid, L"",
+         own + all_searches + L"; constants Red, Green, Large; events Clicked"},
+        {"constant groups not to be had: events go on", fail(&FakeFailures::constant_groups),
+         server, widget_clsid, L"", own_listed},
         {"one group's search fails: the next group is listed",
-         [](World& w) {
-             w.box = 1;
-             w.server_library().fail.make_search.insert({L"Colours", search_constants});
-         },
-         server, widget_clsid, L"", server, L"Server library", L"", with_constants, {L"Run"}, {L"Large"},
-         {L"Clicked"}},
+         fail_search(L"Colours", search_constants), server, widget_clsid, L"",
+         own + all_searches + L"; methods Run; constants Large; events Clicked"},
         {"a group's listing ends midway: its first row stays, the next group is listed",
          [](World& w) {
              w.box = 1;
              w.server_library().types[L"Colours"].constants[1].detail_fails = true;
          },
-         server, widget_clsid, L"", server, L"Server library", L"", with_constants, {L"Run"}, {L"Red", L"Large"},
-         {L"Clicked"}},
-        {"events search fails", [](World& w) { w.server_library().fail.make_search.insert({L"Widget", search_events}); },
-         server, widget_clsid, L"", server, L"Server library", L"", widget_searches, {L"Run"}, {}, {}},
+         server, widget_clsid, L"",
+         own + all_searches + L"; methods Run; constants Red, Large; events Clicked"},
+        {"events search fails", fail_search(L"Widget", search_events), server, widget_clsid, L"",
+         own + all_searches + L"; methods Run; constants Red, Green, Large"},
     };
     for (const auto& c : cases) {
         World world;
         c.setup(world);
         const Text given_override = world.class_override;
         world.show(c.file, c.clsid, c.typelib);
-        EXPECT_EQ(world.label_file.caption, c.label_file) << c.note;
-        EXPECT_EQ(world.label_file.tooltip, c.tooltip) << c.note;
-        EXPECT_EQ(world.label_subclass.visible ? world.label_subclass.caption : Text(), c.subclass) << c.note;
-        EXPECT_EQ(calls_of(world.reader, L"make_search"), c.searches) << c.note;
-        EXPECT_EQ(items(world.methods), c.methods) << c.note;
-        EXPECT_EQ(items(world.constants), c.constants) << c.note;
-        EXPECT_EQ(items(world.events), c.events) << c.note;
-        EXPECT_TRUE(world.properties.rows.empty()) << c.note;
+        EXPECT_EQ(outcome(world), c.expected) << c.note;
         EXPECT_EQ(world.arranged, 1) << c.note;
-        EXPECT_EQ(world.override_when_arranged, given_override) << c.note;  // cleared after the layout
+        EXPECT_EQ(world.override_when_arranged, given_override) << c.note;  // cleared after it
         EXPECT_EQ(world.class_override, L"") << c.note;
-        if (!c.subclass.empty()) {
+        if (world.label_subclass.visible) {
             EXPECT_TRUE(calls_of(world.reader, L"coclass_entries").empty()) << c.note;
         }
     }

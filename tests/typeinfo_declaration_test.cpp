@@ -24,8 +24,10 @@ TEST(TypeSuffix, FormsOfScalarArrayAndNamedTypes) {
     };
     const Case cases[] = {
         {"scalar", scalar(vt_i4), L" As Long"},
-        {"by reference: the base type's name", with_code(scalar(vt_bstr), vt_bstr | vt_byref), L" As String"},
-        {"a bit above the array bits counts as base part", with_code(scalar(vt_i2), 0x10000), L" As Integer"},
+        {"by reference: the base type's name", with_code(scalar(vt_bstr), vt_bstr | vt_byref),
+         L" As String"},
+        {"a bit above the array bits counts as base part", with_code(scalar(vt_i2), 0x10000),
+         L" As Integer"},
         {"array: marker, two blanks, element name", array_of(vt_i4), L"()  As Long"},
         {"vector", with_code(scalar(vt_i2), vt_i2 | vt_vector), L"()  As Integer"},
         {"named type", named(L"Font"), L" As Font"},
@@ -60,7 +62,8 @@ TEST(DefaultSuffix, LiteralFormByKind) {
         {"date with time", real(vt_date, 36892.5), L" = #1/1/2001 12:00:00 PM#"},
         {"zero date", real(vt_date, 0), L""},
         {"string", string(L"abc"), L" = \"abc\""},
-        {"string with a quotation mark goes in unchanged", string(L"say \"hi\""), L" = \"say \"hi\"\""},
+        {"string with a quotation mark goes in unchanged", string(L"say \"hi\""),
+         L" = \"say \"hi\"\""},
         {"empty string", string(L""), L""},
         {"True", integer(vt_bool, -1), L" = True"},
         {"False is written too", integer(vt_bool, 0), L" = False"},
@@ -81,35 +84,49 @@ TEST(ParameterList, BracketsParamArrayAndSeparators) {
     const Case cases[] = {
         {"no parameters", {}, 0, L"()"},
         {"worked example",
-         {param(L"Index", scalar(vt_i4)), default_param(L"Count", scalar(vt_i2), integer(vt_i2, 5))},
+         {param(L"Index", scalar(vt_i4)),
+          default_param(L"Count", scalar(vt_i2), integer(vt_i2, 5))},
          1,
          L"(Index As Long, [Count As Integer = 5])"},
-        {"optional without default", {param(L"Name", scalar(vt_bstr)), optional_param(L"Flags", scalar(vt_i4))}, 1,
+        {"optional without default",
+         {param(L"Name", scalar(vt_bstr)), optional_param(L"Flags", scalar(vt_i4))},
+         1,
          L"(Name As String, [Flags As Long])"},
-        {"default without the optional flag is bracketed", {default_param(L"Mode", scalar(vt_i4), integer(vt_i4, 2))},
-         0, L"([Mode As Long = 2])"},
+        {"default without the optional flag is bracketed",
+         {default_param(L"Mode", scalar(vt_i4), integer(vt_i4, 2))},
+         0,
+         L"([Mode As Long = 2])"},
         {"defaults that need no literal keep their brackets",
          {default_param(L"Count", scalar(vt_i4), integer(vt_i4, 0)),
           default_param(L"Name", scalar(vt_bstr), string(L"")),
           default_param(L"When", scalar(vt_date), real(vt_date, 0)),
           default_param(L"Flag", scalar(vt_bool), integer(vt_bool, 0))},
-         4, L"([Count As Long], [Name As String], [When As Date], [Flag As Boolean = False])"},
+         4,
+         L"([Count As Long], [Name As String], [When As Date], [Flag As Boolean = False])"},
         {"optional flag set, has-default clear: the default is not read",
          {[] {
              auto p = optional_param(L"Size", scalar(vt_i4));
              p.default_value = integer(vt_i4, 9);
              return p;
          }()},
-         1, L"([Size As Long])"},
+         1,
+         L"([Size As Long])"},
         {"object default gives no suffix and no failure",
-         {default_param(L"Target", scalar(vt_dispatch), integer(vt_dispatch, 0))}, 1, L"([Target As Object])"},
+         {default_param(L"Target", scalar(vt_dispatch), integer(vt_dispatch, 0))},
+         1,
+         L"([Target As Object])"},
         {"ParamArray opens every bracketed parameter",
          {param(L"First", scalar(vt_i4)), optional_param(L"Second", scalar(vt_variant)),
           optional_param(L"Rest", array_of(vt_variant))},
-         -1, L"(First As Long, [ParamArray Second As Variant], [ParamArray Rest()  As Variant])"},
-        {"a required parameter gets no keyword whatever the count", {param(L"Only", scalar(vt_i4))}, -1,
+         -1,
+         L"(First As Long, [ParamArray Second As Variant], [ParamArray Rest()  As Variant])"},
+        {"a required parameter gets no keyword whatever the count",
+         {param(L"Only", scalar(vt_i4))},
+         -1,
          L"(Only As Long)"},
-        {"array and named types", {param(L"Values", array_of(vt_bstr)), param(L"Owner", named(std::nullopt))}, 0,
+        {"array and named types",
+         {param(L"Values", array_of(vt_bstr)), param(L"Owner", named(std::nullopt))},
+         0,
          L"(Values()  As String, Owner As ?)"},
     };
     PortableVariants variants;
@@ -127,7 +144,8 @@ TEST(ParameterList, FailuresPassOn) {
     EXPECT_THROW(parameter_list(variants, no_parameters), ComponentFailure);
 
     MemberDetail bad_date;
-    bad_date.parameters = ParamSet{{default_param(L"When", scalar(vt_date), real(vt_date, 1e12))}, 1};
+    bad_date.parameters =
+        ParamSet{{default_param(L"When", scalar(vt_date), real(vt_date, 1e12))}, 1};
     EXPECT_THROW(parameter_list(variants, bad_date), ComponentFailure);
 }
 

@@ -50,7 +50,8 @@ TEST(IsConstantSearch, ReadsBit26Only) {
         {constants_search_bit << 1, false},
         {constants_search_bit >> 1, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(is_constant_search(c.handle), c.expected) << "handle " << c.handle;
+    for (const auto& c : cases)
+        EXPECT_EQ(is_constant_search(c.handle), c.expected) << "handle " << c.handle;
 }
 
 TEST(ListMembers, ConstantRowsWithHexadecimalOutsideZeroToFifteen) {
@@ -91,7 +92,8 @@ TEST(ListMembers, ConstantRowsWithHexadecimalOutsideZeroToFifteen) {
 TEST(ListMembers, MethodPropertyAndEventRowsOfAMembersSearch) {
     Catalogue catalogue;
     auto with_params = [](FakeMember member, std::int16_t optional_count) {
-        member.detail.parameters = ParamSet{member.detail.parameters.get().parameters, optional_count};
+        member.detail.parameters =
+            ParamSet{member.detail.parameters.get().parameters, optional_count};
         return member;
     };
     const auto index = param(L"Index", scalar(vt_i4));
@@ -101,7 +103,8 @@ TEST(ListMembers, MethodPropertyAndEventRowsOfAMembersSearch) {
         method(L"Item", invoke_func, {index}, named(L"Object"), L"An item", 3),
         method(L"Values", invoke_func, {}, array_of(vt_void), L"", 4),
         method(L"Fetch", invoke_func, {}, array_of(vt_hresult), L"", 5),
-        with_params(method(L"Join", invoke_func, {optional_param(L"Parts", array_of(vt_variant))}, scalar(vt_bstr)),
+        with_params(method(L"Join", invoke_func, {optional_param(L"Parts", array_of(vt_variant))},
+                           scalar(vt_bstr)),
                     -1),
         method(L"Changed", invoke_event, {}, scalar(vt_void), L"", 7),
         method(L"Count", invoke_get, {}, scalar(vt_i4), L"How many", 10),
@@ -111,8 +114,8 @@ TEST(ListMembers, MethodPropertyAndEventRowsOfAMembersSearch) {
         method(L"Picture", invoke_get | invoke_set, {}, named(L"StdPicture"), L"", 14),
         method(L"Target", invoke_let | invoke_set, {}, scalar(vt_variant), L"", 15),
         method(L"Value", invoke_get | invoke_let | invoke_set, {}, scalar(vt_variant), L"", 16),
-        method(L"Cell", invoke_get | invoke_let, {index, param(L"Column", scalar(vt_i4))}, scalar(vt_variant),
-               L"One cell", 17),
+        method(L"Cell", invoke_get | invoke_let, {index, param(L"Column", scalar(vt_i4))},
+               scalar(vt_variant), L"One cell", 17),
         method(L"Names", invoke_get, {}, array_of(vt_bstr), L"", 18),
         method(L"Owner", invoke_get, {}, named(std::nullopt), L"", 19),
         method(L"Three", 3, {}, scalar(vt_void), L"", 20),
@@ -124,38 +127,42 @@ TEST(ListMembers, MethodPropertyAndEventRowsOfAMembersSearch) {
     };
 
     EXPECT_FALSE(catalogue.list(search_members));
-    EXPECT_EQ(catalogue.methods.rows, (Rows{
-                                          {L"Refresh", L"Sub Refresh ()", L"Redraws"},
-                                          {L"Clear", L"Sub Clear ()", L""},
-                                          {L"Item", L"Function Item (Index As Long) As Object", L"An item"},
-                                          {L"Values", L"Function Values ()()  As Void", L""},
-                                          {L"Fetch", L"Function Fetch ()()  As Long", L""},
-                                          {L"Join", L"Function Join ([ParamArray Parts()  As Variant]) As String", L""},
-                                      }));
+    EXPECT_EQ(catalogue.methods.rows,
+              (Rows{
+                  {L"Refresh", L"Sub Refresh ()", L"Redraws"},
+                  {L"Clear", L"Sub Clear ()", L""},
+                  {L"Item", L"Function Item (Index As Long) As Object", L"An item"},
+                  {L"Values", L"Function Values ()()  As Void", L""},
+                  {L"Fetch", L"Function Fetch ()()  As Long", L""},
+                  {L"Join", L"Function Join ([ParamArray Parts()  As Variant]) As String", L""},
+              }));
     EXPECT_EQ(catalogue.events.rows, (Rows{{L"Changed", L"Sub Changed ()", L""}}));
-    EXPECT_EQ(catalogue.properties.rows, (Rows{
-                                             {L"Count", L"Long", L"Get", L"How many"},
-                                             {L"Name", L"String", L"Get, Let", L""},
-                                             {L"Font", L"StdFont", L"Set", L""},
-                                             {L"Caption", L"String", L"Let", L""},
-                                             {L"Picture", L"StdPicture", L"Get, Set", L""},
-                                             {L"Target", L"Variant", L"Let, Set", L""},
-                                             {L"Value", L"Variant", L"Get, Let, Set", L""},
-                                             {L"Cell (Index As Long, Column As Long)", L"Variant", L"Get, Let", L"One cell"},
-                                             {L"Names", L"As String", L"Get", L""},
-                                             {L"Owner", L"?", L"Get", L""},
-                                         }));
+    EXPECT_EQ(catalogue.properties.rows,
+              (Rows{
+                  {L"Count", L"Long", L"Get", L"How many"},
+                  {L"Name", L"String", L"Get, Let", L""},
+                  {L"Font", L"StdFont", L"Set", L""},
+                  {L"Caption", L"String", L"Let", L""},
+                  {L"Picture", L"StdPicture", L"Get, Set", L""},
+                  {L"Target", L"Variant", L"Let, Set", L""},
+                  {L"Value", L"Variant", L"Get, Let, Set", L""},
+                  {L"Cell (Index As Long, Column As Long)", L"Variant", L"Get, Let", L"One cell"},
+                  {L"Names", L"As String", L"Get", L""},
+                  {L"Owner", L"?", L"Get", L""},
+              }));
     EXPECT_TRUE(catalogue.constants.rows.empty());
     // Details are fetched for every hit, also for those that get no row.
     EXPECT_EQ(calls_of(catalogue.reader, L"member_detail").size(), catalogue.type().members.size());
     EXPECT_EQ(calls_of(catalogue.reader, L"member_detail").back(), L"member_detail T 1 18 25 0");
-    EXPECT_EQ(calls_of(catalogue.reader, L"find_members"), (std::vector<Text>{L"find_members T 1 -1"}));
+    EXPECT_EQ(calls_of(catalogue.reader, L"find_members"),
+              (std::vector<Text>{L"find_members T 1 -1"}));
 }
 
 TEST(ListMembers, EventRowsOfAnEventsSearch) {
     Catalogue catalogue;
     catalogue.type().events = {
-        method(L"Click", invoke_event, {param(L"Button", scalar(vt_i2))}, scalar(vt_void), L"Pressed", 1),
+        method(L"Click", invoke_event, {param(L"Button", scalar(vt_i2))}, scalar(vt_void),
+               L"Pressed", 1),
         method(L"Query", invoke_event, {}, scalar(vt_bool), L"", 2),
         method(L"Raw", invoke_event, {}, scalar(vt_hresult), L"", 3),
     };
@@ -179,7 +186,8 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
         return member;
     };
     using D = MemberDetail;
-    const auto property = method(L"B", invoke_get, {param(L"X", scalar(vt_i4))}, scalar(vt_i4), L"help", 2);
+    const auto property =
+        method(L"B", invoke_get, {param(L"X", scalar(vt_i4))}, scalar(vt_i4), L"help", 2);
     const auto routine = method(L"B", invoke_func, {}, scalar(vt_i4), L"help", 2);
     const auto value = constant(L"B", integer(vt_i4, 5), L"help", 2);
 
@@ -190,31 +198,57 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
         Rows expected;  // of the list that B belongs to
     };
     const Case cases[] = {
-        {"details not to be had: no row", search_members, detail_failing(routine), {{L"A", L"Sub A ()", L""}}},
-        {"method type", search_members, without(routine, &D::value_type), {{L"A", L"Sub A ()", L""}, {L"B"}}},
-        {"method parameters", search_members, without(routine, &D::parameters), {{L"A", L"Sub A ()", L""}, {L"B"}}},
-        {"method help", search_members, without(routine, &D::help_text),
+        {"details not to be had: no row",
+         search_members,
+         detail_failing(routine),
+         {{L"A", L"Sub A ()", L""}}},
+        {"method type",
+         search_members,
+         without(routine, &D::value_type),
+         {{L"A", L"Sub A ()", L""}, {L"B"}}},
+        {"method parameters",
+         search_members,
+         without(routine, &D::parameters),
+         {{L"A", L"Sub A ()", L""}, {L"B"}}},
+        {"method help",
+         search_members,
+         without(routine, &D::help_text),
          {{L"A", L"Sub A ()", L""}, {L"B", L"Function B () As Long"}}},
         {"property parameters", search_members, without(property, &D::parameters), {{L"B"}}},
         {"property type", search_members, without(property, &D::value_type), {{L"B (X As Long)"}}},
-        {"property help", search_members, without(property, &D::help_text), {{L"B (X As Long)", L"Long"}}},
-        {"constant value", search_constants, without(value, &D::constant_value), {{L"A", L"1", L""}, {L"B"}}},
-        {"constant value without text", search_constants, constant(L"B", integer(vt_dispatch, 0), L"help", 2),
+        {"property help",
+         search_members,
+         without(property, &D::help_text),
+         {{L"B (X As Long)", L"Long"}}},
+        {"constant value",
+         search_constants,
+         without(value, &D::constant_value),
          {{L"A", L"1", L""}, {L"B"}}},
-        {"constant help", search_constants, without(value, &D::help_text), {{L"A", L"1", L""}, {L"B", L"5"}}},
-        {"constant hexadecimal", search_constants, constant(L"B", real(vt_r8, 1e20), L"help", 2),
+        {"constant value without text",
+         search_constants,
+         constant(L"B", integer(vt_dispatch, 0), L"help", 2),
+         {{L"A", L"1", L""}, {L"B"}}},
+        {"constant help",
+         search_constants,
+         without(value, &D::help_text),
+         {{L"A", L"1", L""}, {L"B", L"5"}}},
+        {"constant hexadecimal",
+         search_constants,
+         constant(L"B", real(vt_r8, 1e20), L"help", 2),
          {{L"A", L"1", L""}, {L"B", L"1E+20", L"help"}}},
     };
     for (const auto& c : cases) {
         Catalogue catalogue;
-        auto& hits = c.kind == search_constants ? catalogue.type().constants : catalogue.type().members;
+        auto& hits =
+            c.kind == search_constants ? catalogue.type().constants : catalogue.type().members;
         hits = {c.kind == search_constants ? constant(L"A", integer(vt_i4, 1), L"", 1)
                                            : method(L"A", invoke_func, {}, scalar(vt_void), L"", 1),
                 c.failing,
-                c.kind == search_constants ? constant(L"C", integer(vt_i4, 1), L"", 3)
-                                           : method(L"C", invoke_func, {}, scalar(vt_void), L"", 3)};
+                c.kind == search_constants
+                    ? constant(L"C", integer(vt_i4, 1), L"", 3)
+                    : method(L"C", invoke_func, {}, scalar(vt_void), L"", 3)};
         EXPECT_TRUE(catalogue.list(c.kind)) << c.note;
-        const auto& list = c.kind == search_constants ? catalogue.constants
+        const auto& list = c.kind == search_constants                 ? catalogue.constants
                            : c.failing.hit.invoke_kind == invoke_func ? catalogue.methods
                                                                       : catalogue.properties;
         EXPECT_EQ(list.rows, c.expected) << c.note;

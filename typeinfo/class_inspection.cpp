@@ -28,8 +28,8 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
     if (const auto brace = typelib.find(L'}'); brace != Text::npos) {
         const auto version = catalogue::parse_version(typelib.substr(brace + 1));
         guarded([&] {
-            library->set_file_path(
-                catalogue::find_typelib_file(services.registry, typelib.substr(0, brace + 1), version));
+            library->set_file_path(catalogue::find_typelib_file(
+                services.registry, typelib.substr(0, brace + 1), version));
         });
         guarded([&] { view.label_file.caption = library->file_path(); });
     }
@@ -61,7 +61,8 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
 
     const auto list = [&](const Text& type_name, std::int32_t kind) {
         guarded([&] {
-            list_members(*library, library->make_search(type_name, kind), services.variants, view.lists);
+            list_members(*library, library->make_search(type_name, kind), services.variants,
+                         view.lists);
         });
     };
     list(class_name, platform::search_members);

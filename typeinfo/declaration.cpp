@@ -30,7 +30,8 @@ Text parameter_list(platform::VariantSupport& variants, const platform::MemberDe
         if (bracketed) text += set.optional_count == -1 ? L"[ParamArray " : L"[";
         text += parameter.name + type_suffix(variants, parameter.value_type);
         if (bracketed) {
-            if (parameter.has_default != 0) text += default_suffix(variants, parameter.default_value);
+            if (parameter.has_default != 0)
+                text += default_suffix(variants, parameter.default_value);
             text += L"]";
         }
     }
@@ -50,7 +51,8 @@ Text default_suffix(platform::VariantSupport& variants, const platform::Variant&
             // A value that cannot be compared with zero (an object, say) has no literal form:
             // it gets no suffix rather than ending the listing. Null is unordered: no suffix.
             const auto order = variants.compare(value, 0);
-            if (!order || *order == platform::Ordering::equal || *order == platform::Ordering::unordered)
+            if (!order || *order == platform::Ordering::equal ||
+                *order == platform::Ordering::unordered)
                 return Text();
             return L" = " + variants.text(value);
         }

@@ -25,15 +25,18 @@ void add_constant(VariantSupport& variants, platform::ListModel& list, const Mem
     const auto above = variants.compare(value, 15);
     if (!below || !above) return;
     if (*below == Ordering::less || *above == Ordering::greater)
-        platform::set_cell(row, 1, platform::cell(row, 1) + L" (&H" + variants.hex_text(value) + L")");
+        platform::set_cell(row, 1,
+                           platform::cell(row, 1) + L" (&H" + variants.hex_text(value) + L")");
 }
 
 void add_routine(VariantSupport& variants, platform::ListModel& list, const MemberHit& hit,
                  const MemberDetail& detail) {
     ListRow& row = platform::add_row(list, hit.name);
     const auto& result = detail.value_type.get();
-    const bool sub = result.type_code == platform::vt_void || result.type_code == platform::vt_hresult;
-    Text declaration = (sub ? L"Sub " : L"Function ") + hit.name + L" " + parameter_list(variants, detail);
+    const bool sub =
+        result.type_code == platform::vt_void || result.type_code == platform::vt_hresult;
+    Text declaration =
+        (sub ? L"Sub " : L"Function ") + hit.name + L" " + parameter_list(variants, detail);
     if (!sub) declaration += type_suffix(variants, result);
     platform::set_cell(row, 1, declaration);
     platform::set_cell(row, 2, detail.help_text.get());

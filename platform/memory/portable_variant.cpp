@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::uint16_t type_bits = 0x0FFF;  // without vt_vector, vt_array and vt_byref
 
-std::uint16_t base_of(const Variant& value) { return value.type & type_bits; }
+std::uint16_t base_of(const Variant& value) {
+    return static_cast<std::uint16_t>(value.type & type_bits);
+}
 bool is_array(const Variant& value) { return (value.type & (vt_vector | vt_array)) != 0; }
 
 Text widen(const std::string& ascii) { return Text(ascii.begin(), ascii.end()); }
@@ -31,18 +33,27 @@ std::optional<IntegerValue> integer_of(const Variant& value) {
     const auto i = value.integer;
     const auto u = static_cast<std::uint64_t>(i);
     switch (base_of(value)) {
-        case vt_i1: return IntegerValue{false, static_cast<std::int8_t>(i), 0, 8};
-        case vt_ui1: return IntegerValue{true, 0, static_cast<std::uint8_t>(u), 8};
+        case vt_i1:
+            return IntegerValue{false, static_cast<std::int8_t>(i), 0, 8};
+        case vt_ui1:
+            return IntegerValue{true, 0, static_cast<std::uint8_t>(u), 8};
         case vt_i2:
-        case vt_bool: return IntegerValue{false, static_cast<std::int16_t>(i), 0, 16};
-        case vt_ui2: return IntegerValue{true, 0, static_cast<std::uint16_t>(u), 16};
+        case vt_bool:
+            return IntegerValue{false, static_cast<std::int16_t>(i), 0, 16};
+        case vt_ui2:
+            return IntegerValue{true, 0, static_cast<std::uint16_t>(u), 16};
         case vt_i4:
-        case vt_int: return IntegerValue{false, static_cast<std::int32_t>(i), 0, 32};
+        case vt_int:
+            return IntegerValue{false, static_cast<std::int32_t>(i), 0, 32};
         case vt_ui4:
-        case vt_uint: return IntegerValue{true, 0, static_cast<std::uint32_t>(u), 32};
-        case vt_i8: return IntegerValue{false, i, 0, 64};
-        case vt_ui8: return IntegerValue{true, 0, u, 64};
-        default: return std::nullopt;
+        case vt_uint:
+            return IntegerValue{true, 0, static_cast<std::uint32_t>(u), 32};
+        case vt_i8:
+            return IntegerValue{false, i, 0, 64};
+        case vt_ui8:
+            return IntegerValue{true, 0, u, 64};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -85,7 +96,8 @@ Text real_text(Real value) {
 
 Text currency_text(std::int64_t scaled) {
     const bool negative = scaled < 0;
-    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    const auto magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     auto text = std::to_wstring(magnitude / 10000);
     auto fraction = std::to_wstring(10000 + magnitude % 10000).substr(1);
     while (!fraction.empty() && fraction.back() == L'0') fraction.pop_back();
@@ -119,9 +131,11 @@ constexpr double earliest_date = -657434.0, latest_date = 2958465.999999;
 // An OLE date counts whole days from its epoch; the fraction is the time of day, also for
 // a negative serial (-1.25 is 29 December 1899, 6:00).
 Text date_text(double serial) {
-    if (!(serial >= earliest_date && serial < latest_date + 1)) throw ComponentFailure("date out of range");
+    if (!(serial >= earliest_date && serial < latest_date + 1))
+        throw ComponentFailure("date out of range");
     auto days = static_cast<std::int64_t>(std::trunc(serial));
-    auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(serial - std::trunc(serial)) * 86400));
+    auto seconds =
+        static_cast<std::int64_t>(std::llround(std::fabs(serial - std::trunc(serial)) * 86400));
     if (seconds == 86400) {
         seconds = 0;
         ++days;
@@ -129,10 +143,13 @@ Text date_text(double serial) {
     const auto date = civil_from_days(days + ole_epoch);
     const auto hour = seconds / 3600, minute = seconds / 60 % 60, second = seconds % 60;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%u/%u/%lld", date.month, date.day, static_cast<long long>(date.year));
+    std::snprintf(buffer, sizeof buffer, "%u/%u/%lld", date.month, date.day,
+                  static_cast<long long>(date.year));
     const Text date_part = widen(buffer);
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld %s", static_cast<long long>(hour % 12 == 0 ? 12 : hour % 12),
-                  static_cast<long long>(minute), static_cast<long long>(second), hour < 12 ? "AM" : "PM");
+    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld %s",
+                  static_cast<long long>(hour % 12 == 0 ? 12 : hour % 12),
+                  static_cast<long long>(minute), static_cast<long long>(second),
+                  hour < 12 ? "AM" : "PM");
     const Text time_part = widen(buffer);
     if (days == 0) return time_part;
     if (seconds == 0) return date_part;
@@ -177,37 +194,25 @@ std::int64_t round_half_even(std::int64_t scaled) {
 }  // namespace
 
 Text PortableVariants::type_name(const Variant& value) {
-    Text name;
-    switch (base_of(value)) {
-        case vt_empty: name = L"Empty"; break;
-        case vt_null: name = L"Null"; break;
-        case vt_i2: name = L"Integer"; break;
-        case vt_i4:
-        case vt_int:
-        case vt_hresult: name = L"Long"; break;
-        case vt_r4: name = L"Single"; break;
-        case vt_r8: name = L"Double"; break;
-        case vt_cy: name = L"Currency"; break;
-        case vt_date: name = L"Date"; break;
-        case vt_bstr:
-        case vt_lpstr:
-        case vt_lpwstr: name = L"String"; break;
-        case vt_dispatch: name = L"Object"; break;
-        case vt_error: name = L"Error"; break;
-        case vt_bool: name = L"Boolean"; break;
-        case vt_variant: name = L"Variant"; break;
-        case vt_unknown: name = L"IUnknown"; break;
-        case vt_decimal: name = L"Decimal"; break;
-        case vt_i1: name = L"SByte"; break;
-        case vt_ui1: name = L"Byte"; break;
-        case vt_ui2: name = L"UInteger"; break;
-        case vt_ui4:
-        case vt_uint: name = L"ULong"; break;
-        case vt_i8: name = L"LongLong"; break;
-        case vt_ui8: name = L"ULongLong"; break;
-        case vt_void: name = L"Void"; break;
-        default: name = L"Any"; break;
-    }
+    struct Name {
+        std::uint16_t type;
+        const wchar_t* name;
+    };
+    static constexpr Name names[] = {
+        {vt_empty, L"Empty"},     {vt_null, L"Null"},       {vt_i2, L"Integer"},
+        {vt_i4, L"Long"},         {vt_int, L"Long"},        {vt_hresult, L"Long"},
+        {vt_r4, L"Single"},       {vt_r8, L"Double"},       {vt_cy, L"Currency"},
+        {vt_date, L"Date"},       {vt_bstr, L"String"},     {vt_lpstr, L"String"},
+        {vt_lpwstr, L"String"},   {vt_dispatch, L"Object"}, {vt_error, L"Error"},
+        {vt_bool, L"Boolean"},    {vt_variant, L"Variant"}, {vt_unknown, L"IUnknown"},
+        {vt_decimal, L"Decimal"}, {vt_i1, L"SByte"},        {vt_ui1, L"Byte"},
+        {vt_ui2, L"UInteger"},    {vt_ui4, L"ULong"},       {vt_uint, L"ULong"},
+        {vt_i8, L"LongLong"},     {vt_ui8, L"ULongLong"},   {vt_void, L"Void"},
+    };
+    // Pointers, records and the like have no Basic name of their own.
+    Text name = L"Any";
+    for (const auto& entry : names)
+        if (entry.type == base_of(value)) name = entry.name;
     return is_array(value) ? name + L"()" : name;
 }
 
@@ -220,14 +225,21 @@ Text PortableVariants::text(const Variant& value) {
     if (is_array(value)) throw ComponentFailure("an array has no text");
     switch (base_of(value)) {
         case vt_empty:
-        case vt_null: return L"";
-        case vt_bstr: return value.text;
-        case vt_cy: return currency_text(value.integer);
-        case vt_r4: return real_text(static_cast<float>(value.real));
+        case vt_null:
+            return L"";
+        case vt_bstr:
+            return value.text;
+        case vt_cy:
+            return currency_text(value.integer);
+        case vt_r4:
+            return real_text(static_cast<float>(value.real));
         case vt_r8:
-        case vt_decimal: return real_text(value.real);
-        case vt_date: return date_text(value.real);
-        default: throw ComponentFailure("value has no text");
+        case vt_decimal:
+            return real_text(value.real);
+        case vt_date:
+            return date_text(value.real);
+        default:
+            throw ComponentFailure("value has no text");
     }
 }
 
@@ -240,10 +252,14 @@ std::optional<Ordering> PortableVariants::compare(const Variant& value, std::int
     }
     if (is_array(value)) return std::nullopt;
     switch (base_of(value)) {
-        case vt_empty: return order<std::int64_t>(0, number);
-        case vt_null: return Ordering::unordered;
-        case vt_cy: return compare_currency(value.integer, number);
-        default: return std::nullopt;
+        case vt_empty:
+            return order<std::int64_t>(0, number);
+        case vt_null:
+            return Ordering::unordered;
+        case vt_cy:
+            return compare_currency(value.integer, number);
+        default:
+            return std::nullopt;
     }
 }
 

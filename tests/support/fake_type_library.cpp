@@ -50,8 +50,10 @@ public:
         return content_.help_text;
     }
 
-    void set_type_filter(std::int32_t type_flags, std::int32_t second, std::int32_t third) override {
-        log(L"set_type_filter " + number(type_flags) + L" " + number(second) + L" " + number(third));
+    void set_type_filter(std::int32_t type_flags, std::int32_t second,
+                         std::int32_t third) override {
+        log(L"set_type_filter " + number(type_flags) + L" " + number(second) + L" " +
+            number(third));
         if (content_.fail.type_filter) throw ComponentFailure("set_type_filter");
     }
 
@@ -62,18 +64,21 @@ public:
 
     platform::SearchHandle make_search(const Text& type_name, std::int32_t kind) override {
         log(L"make_search " + type_name + L" " + number(kind));
-        if (!content_.types.contains(type_name) || content_.fail.make_search.contains({type_name, kind}))
+        if (!content_.types.contains(type_name) ||
+            content_.fail.make_search.contains({type_name, kind}))
             throw ComponentFailure("make_search");
         searches_.push_back({type_name, kind});
         const auto index = static_cast<std::int32_t>(searches_.size());
-        return kind == platform::search_constants ? (index | platform::constants_search_bit) : index;
+        return kind == platform::search_constants ? (index | platform::constants_search_bit)
+                                                  : index;
     }
 
     std::vector<platform::MemberHit> find_members(platform::SearchHandle search,
                                                   std::int32_t flags) override {
         const auto& [name, kind] = search_of(search);
         log(L"find_members " + name + L" " + number(kind) + L" " + number(flags));
-        if (content_.fail.find_members.contains({name, kind})) throw ComponentFailure("find_members");
+        if (content_.fail.find_members.contains({name, kind}))
+            throw ComponentFailure("find_members");
         std::vector<platform::MemberHit> hits;
         for (const auto& member : hits_of(search)) hits.push_back(member.hit);
         return hits;
@@ -86,7 +91,8 @@ public:
             number(member_id) + L" " + number(fourth));
         const FakeMember* found = nullptr;
         for (const auto& member : hits_of(search)) {
-            if (member.hit.invoke_kind != invoke_kind || member.hit.member_id != member_id) continue;
+            if (member.hit.invoke_kind != invoke_kind || member.hit.member_id != member_id)
+                continue;
             if (found) throw std::logic_error("two fake hits of one search share kind and id");
             found = &member;
         }
@@ -107,9 +113,12 @@ private:
         const auto& [name, kind] = search_of(search);
         const auto& type = content_.types.at(name);
         switch (kind) {
-            case platform::search_members: return type.members;
-            case platform::search_events: return type.events;
-            case platform::search_constants: return type.constants;
+            case platform::search_members:
+                return type.members;
+            case platform::search_events:
+                return type.events;
+            case platform::search_constants:
+                return type.constants;
         }
         throw ComponentFailure("unknown search kind");
     }
