@@ -1,0 +1,102 @@
+#include "ui/dump_show.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "catalogue/class_tree.h"
+#include "ui/clip_text.h"
+#include "ui/dump_text.h"
+#include "ui/selection.h"
+
+namespace tessaline::ui {
+
+namespace {
+
+struct ShownList {
+    const platform::ListModel& list;
+    void (*click)(MainWindow&, std::size_t);
+};
+
+// The node that resolves to the record: its child node, or a top-level node without
+// children whose tag names it.
+std::optional<platform::NodeId> node_of(const MainWindow& window,
+                                        const catalogue::ClassRecord& record) {
+    const auto& tree = window.TreeView;
+    if (const auto child = platform::find_node(tree, catalogue::record_key(record));
+        child && catalogue::resolve_node(window.table, tree, *child) == &record)
+        return child;
+    for (const auto root : tree.roots)
+        if (catalogue::resolve_node(window.table, tree, root) == &record) return root;
+    return std::nullopt;
+}
+
+std::string field(const Text& text) { return to_utf8(escape_field(text)); }
+
+}  // namespace
+
+const catalogue::ClassRecord* find_progid(const catalogue::ClassTable& table, const Text& progid) {
+    const catalogue::ClassRecord* folded = nullptr;
+    for (const auto& record : table.records) {
+        if (record.progid == progid) return &record;
+        if (!folded && equal_ignoring_case(record.progid, progid)) folded = &record;
+    }
+    return folded;
+}
+
+void select_for_show(MainWindow& window, const catalogue::ClassRecord& record,
+                     const ShowOptions& options) {
+    window.check_constant.value = options.constants ? 1 : 0;
+    const auto node = node_of(window, record);
+    if (!node) {
+        if (options.class_name) window.class_override = *options.class_name;
+        select_record(window, record);
+        return;
+    }
+    window.TreeView.selected = *node;
+    if (options.class_name) {
+        window.text_class.caption = *options.class_name;
+        command_class_Click(window);
+    } else {
+        TreeView_NodeClick(window, *node);
+    }
+}
+
+std::string dump_show(MainWindow& window, bool clips) {
+    std::string out;
+    const auto detail = [&out](const platform::Label& caption, const Text& text) {
+        out += field(caption.caption) + "\t" + field(text) + "\n";
+    };
+    detail(window.Label1, window.label_description.caption);
+    detail(window.Label2, window.label_progid.caption);
+    detail(window.Label3, window.label_classid.caption);
+    detail(window.Label4, window.label_file.caption);
+    out += "Tooltip:\t" + field(window.label_file.tooltip) + "\n";
+    if (window.label_subclass.visible) out += field(window.label_subclass.caption) + "\n";
+
+    const ShownList lists[] = {{window.list_constant, list_constant_ItemClick},
+                               {window.list_property, list_property_ItemClick},
+                               {window.list_method, list_method_ItemClick},
+                               {window.list_event, list_event_ItemClick}};
+    bool any_shown = false;
+    for (const auto& [list, click] : lists) {
+        if (!list.visible) continue;
+        any_shown = true;
+        out += "\n";
+        for (std::size_t column = 0; column < list.columns.size(); ++column)
+            out += (column ? "\t" : "") + field(list.columns[column].caption);
+        out += "\n";
+        for (std::size_t row = 0; row < list.rows.size(); ++row) {
+            for (std::size_t column = 0; column < list.columns.size(); ++column)
+                out += (column ? "\t" : "") + field(platform::cell(list.rows[row], column));
+            if (clips) {
+                click(window, row);
+                out += "\t" + field(window.clip_text) + "\t" + field(window.offered_class);
+            }
+            out += "\n";
+        }
+    }
+    if (!any_shown) out += "\n" + field(window.label_nolist.caption) + "\n";
+    return out;
+}
+
+}  // namespace tessaline::ui

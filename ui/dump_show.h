@@ -1,0 +1,30 @@
+#pragma once
+// tessaline-dump show: a class as the window shows it, as text.
+#include <optional>
+#include <string>
+
+#include "catalogue/class_table.h"
+#include "ui/main_window.h"
+
+namespace tessaline::ui {
+
+// The record with that ProgID: the exact one, else one equal ignoring case; null when
+// none is.
+const catalogue::ClassRecord* find_progid(const catalogue::ClassTable& table, const Text& progid);
+
+struct ShowOptions {
+    bool constants = false;          // as if the "Constants" box were ticked
+    std::optional<Text> class_name;  // as if typed into the class box and "now" clicked
+};
+
+// Runs the selection of a record of window.table as a click on its node does, after
+// Form_Load. A record without a node of its own (a secondary ProgID) is shown all the same.
+void select_for_show(MainWindow& window, const catalogue::ClassRecord& record,
+                     const ShowOptions& options);
+
+// The details, then every shown list in layout order with its rows in display order, in
+// UTF-8 with "\n" line ends. With clips every row gets two more columns, its clip text and
+// its offered class, by clicking it as the window does.
+std::string dump_show(MainWindow& window, bool clips);
+
+}  // namespace tessaline::ui
