@@ -3,26 +3,29 @@
 namespace tessaline::platform {
 namespace {
 
-std::vector<Text> split_path(const Text& path) {
-    std::vector<Text> parts;
-    if (path.empty()) return parts;
-    Text part;
-    for (wchar_t c : path) {
-        if (c == L'\\') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
+constexpr Status error_access_denied = 5;
+constexpr Status error_invalid_handle = 6;
+
+// Calls f with each part of a backslash-joined path; stops at the first false.
+template <typename F>
+bool for_each_part(const Text& path, F f) {
+    if (path.empty()) return true;
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = path.find(L'\\', start);
+        if (!f(path.substr(start, end == Text::npos ? Text::npos : end - start))) return false;
+        if (end == Text::npos) return true;
+        start = end + 1;
     }
-    parts.push_back(part);
-    return parts;
 }
 
 MemoryKey* find_subkey(MemoryKey& key, const Text& name) {
-    for (auto& sub : key.subkeys)
-        if (equal_ignoring_case(sub->name, name)) return sub.get();
-    return nullptr;
+    const auto found = key.by_name.find(fold_upper(name));
+    return found == key.by_name.end() ? nullptr : found->second;
+}
+
+bool is_string(RegistryType type) {
+    return type == reg_sz || type == reg_expand_sz || type == reg_multi_sz;
 }
 
 }  // namespace
@@ -35,15 +38,17 @@ MemoryRegistry::MemoryRegistry() = default;
 
 MemoryKey& MemoryRegistry::key(const Text& path) {
     MemoryKey* key = &root_;
-    for (const auto& part : split_path(path)) {
+    for_each_part(path, [&key](const Text& part) {
         MemoryKey* sub = find_subkey(*key, part);
         if (!sub) {
             key->subkeys.push_back(std::make_unique<MemoryKey>());
             sub = key->subkeys.back().get();
             sub->name = part;
+            key->by_name.emplace(fold_upper(part), sub);
         }
         key = sub;
-    }
+        return true;
+    });
     return *key;
 }
 
@@ -62,21 +67,19 @@ MemoryKey* MemoryRegistry::resolve(KeyHandle handle) {
 Status MemoryRegistry::open_key(KeyHandle parent, const Text& path, KeyHandle& opened) {
     ++calls_;
     MemoryKey* key = resolve(parent);
-    if (!key) return 6;  // ERROR_INVALID_HANDLE
-    for (const auto& part : split_path(path)) {
-        key = find_subkey(*key, part);
-        if (!key) return error_file_not_found;
-    }
-    if (!key->openable) return 5;  // ERROR_ACCESS_DENIED
+    if (!key) return error_invalid_handle;
+    if (!for_each_part(path, [&key](const Text& part) { return (key = find_subkey(*key, part)) != nullptr; }))
+        return error_file_not_found;
+    if (!key->openable) return error_access_denied;
     opened = next_handle_++;
-    handles_[opened] = key;
+    handles_.emplace(opened, key);
     return status_ok;
 }
 
 Status MemoryRegistry::enumerate_subkey(KeyHandle handle, std::uint32_t index, Text& name) {
     ++calls_;
     MemoryKey* key = resolve(handle);
-    if (!key) return 6;
+    if (!key) return error_invalid_handle;
     if (index >= key->subkeys.size()) return error_no_more_items;
     const auto& sub = *key->subkeys[index];
     if (sub.name.size() >= name_buffer_chars) return error_more_data;
@@ -87,13 +90,15 @@ Status MemoryRegistry::enumerate_subkey(KeyHandle handle, std::uint32_t index, T
 Status MemoryRegistry::read_default(KeyHandle handle, Text& data) {
     ++calls_;
     MemoryKey* key = resolve(handle);
-    if (!key) return 6;
+    if (!key) return error_invalid_handle;
     if (!key->default_value) return error_file_not_found;
-    const auto& bytes = key->default_value->bytes;
-    if (bytes.size() > value_buffer_bytes) return error_more_data;
-    data.assign(bytes.size(), L'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        data[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    const auto& value = *key->default_value;
+    const bool add_nul = is_string(value.type) && !value.bytes.empty() && value.bytes.back() != '\0';
+    const std::size_t size = value.bytes.size() + (add_nul ? 1 : 0);
+    if (size > value_buffer_bytes) return error_more_data;
+    data.assign(size, L'\0');
+    for (std::size_t i = 0; i < value.bytes.size(); ++i)
+        data[i] = static_cast<wchar_t>(static_cast<unsigned char>(value.bytes[i]));
     return status_ok;
 }
 
