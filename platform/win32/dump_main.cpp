@@ -1,16 +1,23 @@
-// tessaline-dump: the class catalogue as the window holds it, as text on stdout.
-// Reads HKEY_CLASSES_ROOT only; writes nothing but its output.
+// tessaline-dump: the class catalogue as the window holds it, and one class as the window
+// shows it, as text on stdout. Reads HKEY_CLASSES_ROOT and type library files only; writes
+// nothing but its output, and never touches the clipboard.
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/class_tree.h"
 #include "catalogue/registry_scan.h"
+#include "platform/clipboard.h"
 #include "platform/win32/registry_win32.h"
+#include "platform/win32/type_library_win32.h"
+#include "platform/win32/variant_win32.h"
+#include "ui/dump_show.h"
 #include "ui/dump_text.h"
+#include "ui/start_up.h"
 
 namespace {
 
@@ -18,7 +25,8 @@ using namespace tessaline;
 
 const char usage[] =
     "usage: tessaline-dump classes\n"
-    "       tessaline-dump tree progid|description\n";
+    "       tessaline-dump tree progid|description\n"
+    "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips]\n";
 
 catalogue::ClassTable read_catalogue() {
     platform::win32::Win32Registry registry;
@@ -42,6 +50,52 @@ int write_out(const std::string& text) {
     return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The window's clipboard in the dump: clip texts are composed, never copied.
+struct NoClipboard final : platform::Clipboard {
+    bool replace_text(const Text&) override { return false; }
+};
+
+struct ShowArguments {
+    Text progid;
+    ui::ShowOptions options;
+    bool clips = false;
+};
+
+// show <ProgID> followed by its options in any order; nothing for anything else.
+std::optional<ShowArguments> parse_show(const std::vector<std::wstring>& args) {
+    if (args.size() < 2 || args[0] != L"show") return std::nullopt;
+    ShowArguments show{args[1], {}, false};
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == L"--constants")
+            show.options.constants = true;
+        else if (args[i] == L"--clips")
+            show.clips = true;
+        else if (args[i] == L"--class" && i + 1 < args.size())
+            show.options.class_name = args[++i];
+        else
+            return std::nullopt;
+    }
+    return show;
+}
+
+// Starts the window's logic as the window does and selects the ProgID's record.
+int show_text(const ShowArguments& show) {
+    platform::win32::Win32Registry registry;
+    platform::win32::OleTypeLibReader reader;
+    platform::win32::OleVariants variants;
+    NoClipboard clipboard;
+    ui::MainWindow window({registry, reader, variants, clipboard});
+    ui::Form_Load(window);
+    const auto* record = ui::find_progid(window.table, show.progid);
+    if (!record) {
+        std::fprintf(stderr, "tessaline-dump: no class has the ProgID %s\n",
+                     to_utf8(show.progid).c_str());
+        return 2;
+    }
+    ui::select_for_show(window, *record, show.options);
+    return write_out(ui::dump_show(window, show.clips));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -51,7 +105,7 @@ int wmain(int argc, wchar_t** argv) {
         if (args[1] == L"progid") return write_out(tree_text(catalogue::Grouping::progid));
         if (args[1] == L"description") return write_out(tree_text(catalogue::Grouping::description));
     }
-    // Further commands (show <ProgID> ...) are dispatched here, before the usage.
+    if (const auto show = parse_show(args)) return show_text(*show);
     std::fputs(usage, stderr);
     return 2;
 }
