@@ -1,0 +1,70 @@
+// tessaline-dump show on the prefix's own scrrun.dll, through the real program.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Run {
+    DWORD exit_code = 0;
+    std::string out;
+};
+
+// Runs tessaline-dump with the arguments and collects its standard output.
+Run run_dump(const std::wstring& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE read_end = nullptr, write_end = nullptr;
+    EXPECT_TRUE(CreatePipe(&read_end, &write_end, &inherit, 0));
+    SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write_end;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring command = L"\"" TESSALINE_BIN L"/tessaline-dump.exe\" " + arguments;
+    PROCESS_INFORMATION process{};
+    Run run;
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    CloseHandle(write_end);
+    EXPECT_TRUE(started) << GetLastError();
+    if (started) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(read_end, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            run.out.append(buffer, got);
+        WaitForSingleObject(process.hProcess, 60000);
+        GetExitCodeProcess(process.hProcess, &run.exit_code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(read_end);
+    return run;
+}
+
+// Each row carries its clip text and offered class from the window's own click handling.
+TEST(DumpShowProgram, DictionaryWithClips) {
+    const auto run = run_dump(L"show Scripting.Dictionary --clips");
+    EXPECT_EQ(run.exit_code, 0u);
+    const char* const lines[] = {
+        "ProgID:\tScripting.Dictionary\n",
+        "\nProperty\tType\tKind\tDescription\n",
+        "\nCount\tLong\tGet\t\t.Count\tLong\n",
+        "\nMethod\tDeclaration\tDescription\n",
+        "\nExists\tFunction Exists (Key As Variant) As Boolean\t\t.Exists (Key As Variant)\tBoolean\n",
+        "\nRemoveAll\tSub RemoveAll ()\t\t.RemoveAll ()\t\n",
+    };
+    for (const auto* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+TEST(DumpShowProgram, UnknownProgIdExitsWithTwo) {
+    const auto run = run_dump(L"show No.Such.Class");
+    EXPECT_EQ(run.exit_code, 2u);
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
