@@ -82,6 +82,11 @@ Text OleVariants::text(const Variant& value) {
 std::optional<Ordering> OleVariants::compare(const Variant& value, std::int64_t number) {
     if (!has_number(value.type)) return std::nullopt;
     OleVariant left = to_ole(value);
+    // VarCmp takes none of the unsigned types but Byte, nor signed bytes: they compare as
+    // decimals, which hold every one of their values.
+    if (value.type == vt_i1 || value.type == vt_ui2 || value.type == vt_ui4 ||
+        value.type == vt_uint || value.type == vt_ui8)
+        check(VariantChangeType(&left.get(), &left.get(), 0, VT_DECIMAL), "VariantChangeType");
     OleVariant right;
     V_VT(&right.get()) = VT_I8;
     V_I8(&right.get()) = number;
