@@ -20,16 +20,11 @@ struct ColumnSpec {
 };
 
 // Widths are fractions of a list's width read now; list_constant takes list_property's.
-void add_columns(platform::ListModel& list, float list_width,
-                 std::initializer_list<ColumnSpec> columns) {
-    for (const auto& column : columns)
-        list.columns.push_back({column.caption, static_cast<float>(column.fraction * list_width)});
-}
-
 void prepare_member_list(platform::ListModel& list, float list_width,
                          std::initializer_list<ColumnSpec> columns) {
     list.visible = false;
-    add_columns(list, list_width, columns);
+    for (const auto& column : columns)
+        list.columns.push_back({column.caption, static_cast<float>(column.fraction * list_width)});
     list.label_edit = false;
     list.report_view = true;
 }
