@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DumpRun {
+    DWORD exit_code = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(HANDLE pipe) {
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    return text;
+}
+
+// Runs tessaline-dump.exe with the arguments, its stdout and stderr captured.
+DumpRun run_dump(const std::wstring& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out_read, out_write, err_read, err_write;
+    DumpRun run;
+    if (!CreatePipe(&out_read, &out_write, &inherit, 0) || !CreatePipe(&err_read, &err_write, &inherit, 0)) {
+        ADD_FAILURE() << "CreatePipe";
+        return run;
+    }
+    SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out_write;
+    startup.hStdError = err_write;
+    const std::wstring program = TESSALINE_BIN L"\\tessaline-dump.exe";
+    std::wstring command = L"\"" + program + L"\" " + arguments;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    CloseHandle(out_write);
+    CloseHandle(err_write);
+    if (started) {
+        run.out = read_all(out_read);  // stderr holds at most the usage: it cannot fill its pipe
+        run.err = read_all(err_read);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &run.exit_code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        ADD_FAILURE() << "CreateProcess " << GetLastError();
+    }
+    CloseHandle(out_read);
+    CloseHandle(err_read);
+    return run;
+}
+
+// The default value of HKEY_CLASSES_ROOT\path as the registry holds it, up to its NUL.
+std::optional<std::string> registry_value(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    char buffer[1024] = {};
+    DWORD size = sizeof buffer - 1;
+    const LONG status = RegQueryValueExA(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    return std::string(buffer);
+}
+
+std::vector<std::vector<std::string>> lines_of(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        lines.push_back(fields);
+    }
+    return lines;
+}
+
+TEST(DumpCatalogue, ListsThePrefixClassesAsTheRegistryHoldsThem) {
+    const DumpRun run = run_dump(L"classes");
+    ASSERT_EQ(run.exit_code, 0u) << run.err;
+    EXPECT_EQ(run.out.find("\r\n"), std::string::npos) << "line ends translated";
+    const auto lines = lines_of(run.out);
+    for (const std::string progid :
+         {"Scripting.Dictionary", "Scripting.FileSystemObject", "WScript.Shell", "VBScript.RegExp"}) {
+        const auto clsid = registry_value(progid + "\\CLSID");
+        ASSERT_TRUE(clsid) << progid;
+        const std::string class_key = "CLSID\\" + *clsid;
+        const auto file = registry_value(class_key + "\\InprocServer32");
+        ASSERT_TRUE(file) << progid;
+        const auto version = registry_value(class_key + "\\Version");
+        std::string description = registry_value(class_key).value_or("");
+        if (description.rfind('&', 0) == 0) description.erase(0, 1);
+        if (version) description += " (Ver " + *version + ")";
+        const std::string typelib =
+            registry_value(class_key + "\\TypeLib").value_or(std::string(256, ' ')) + version.value_or("");
+        const auto dot = progid.find('.');
+        const std::vector<std::string> expected = {*clsid, progid, progid.substr(0, dot), progid.substr(dot + 1),
+                                                   description, *file, typelib};
+        const std::vector<std::string>* found = nullptr;
+        for (const auto& fields : lines)
+            if (fields.size() == 7 && fields[1] == progid) found = &fields;
+        ASSERT_TRUE(found) << progid << " not listed";
+        EXPECT_EQ(*found, expected) << progid;
+    }
+}
+
+TEST(DumpCatalogue, TreeByProgIdHoldsScriptingDictionary) {
+    const DumpRun run = run_dump(L"tree progid");
+    ASSERT_EQ(run.exit_code, 0u) << run.err;
+    const auto clsid = registry_value("Scripting.Dictionary\\CLSID");
+    ASSERT_TRUE(clsid);
+    const auto lines = lines_of(run.out);
+    bool in_scripting = false, found = false;
+    for (const auto& fields : lines) {
+        if (fields[0].rfind("  ", 0) != 0) in_scripting = fields[0] == "Scripting";
+        if (in_scripting && fields == std::vector<std::string>{"  Dictionary", *clsid + "Scripting.Dictionary"})
+            found = true;
+    }
+    EXPECT_TRUE(found) << run.out.substr(0, 2000);
+    EXPECT_EQ(run_dump(L"tree description").exit_code, 0u);
+}
+
+TEST(DumpCatalogue, BadArgumentsGiveUsageAndExitCodeTwo) {
+    for (const std::wstring arguments : {L"", L"bogus", L"tree", L"tree sideways", L"classes extra"}) {
+        const DumpRun run = run_dump(arguments);
+        const std::string note = "arguments \"" + std::string(arguments.begin(), arguments.end()) + "\"";
+        EXPECT_EQ(run.exit_code, 2u) << note;
+        EXPECT_EQ(run.out, "") << note;
+        EXPECT_NE(run.err.find("usage"), std::string::npos) << note;
+    }
+}
+
+}  // namespace
