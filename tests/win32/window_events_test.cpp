@@ -1,0 +1,177 @@
+// The window driven by real messages: a node selected in the tree, a method row clicked,
+// the clip text copied and read back from the clipboard.
+#include <string>
+#include <thread>
+
+#include "tests/win32/window_fixture.h"
+
+namespace tessaline::window_test {
+namespace {
+
+std::wstring item_text(HWND tree, HTREEITEM item) {
+    wchar_t buffer[256] = {};
+    TVITEMW read{};
+    read.mask = TVIF_TEXT;
+    read.hItem = item;
+    read.pszText = buffer;
+    read.cchTextMax = 256;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    return buffer;
+}
+
+HTREEITEM find_item(HWND tree, HTREEITEM first, const std::wstring& text) {
+    for (HTREEITEM item = first; item; item = TreeView_GetNextSibling(tree, item))
+        if (item_text(tree, item) == text) return item;
+    return nullptr;
+}
+
+// The row whose first column is text, as the virtual list answers it.
+int find_row(HWND list, const std::wstring& text) {
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        wchar_t buffer[256] = {};
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.pszText = buffer;
+        item.cchTextMax = 256;
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        if (text == buffer) return row;
+    }
+    return -1;
+}
+
+void click_at(HWND control, POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    SendMessageW(control, WM_LBUTTONUP, 0, where);
+}
+
+void click(HWND control) { click_at(control, POINT{2, 2}); }
+
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"<clipboard not opened>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    } else {
+        text = L"<no text>";
+    }
+    CloseClipboard();
+    return text;
+}
+
+const wchar_t dictionary_clsid[] = L"{EE09B103-97E0-11CF-978F-00A02463E06F}";
+
+class DictionaryTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        tree = w.of(w.model.TreeView);
+        scripting = find_item(tree, TreeView_GetRoot(tree), L"Scripting");
+        ASSERT_NE(scripting, nullptr);
+        dictionary = find_item(tree, TreeView_GetChild(tree, scripting), L"Dictionary");
+        ASSERT_NE(dictionary, nullptr);
+    }
+    HWND tree = nullptr;
+    HTREEITEM scripting = nullptr, dictionary = nullptr;
+};
+
+TEST_F(DictionaryTest, SelectingTheNodeShowsItsClass) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"Scripting.Dictionary");
+    EXPECT_EQ(text_of(w.of(w.model.label_classid)), dictionary_clsid);
+    EXPECT_NE(text_of(w.of(w.model.label_file)).find(L"scrrun"), std::wstring::npos);
+    EXPECT_TRUE(IsWindowVisible(w.of(w.model.list_method)));
+    EXPECT_GT(SendMessageW(w.of(w.model.list_method), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_FALSE(IsWindowVisible(w.of(w.model.label_nolist)));
+}
+
+// The group node shows nothing; Down then reaches its first child, which shows its class.
+TEST_F(DictionaryTest, TheKeyboardSelectsAsAClickDoes) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(scripting));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"");
+    EXPECT_FALSE(IsWindowVisible(w.of(w.model.list_method)));
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(scripting));
+    ASSERT_EQ(TreeView_GetChild(tree, scripting), dictionary);
+    SetFocus(tree);
+    SendMessageW(tree, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(tree, WM_KEYUP, VK_DOWN, 0);
+    EXPECT_EQ(TreeView_GetSelection(tree), dictionary);
+    EXPECT_EQ(text_of(w.of(w.model.label_classid)), dictionary_clsid);
+}
+
+TEST_F(DictionaryTest, AMethodRowClickedAndCopiedReachesTheClipboard) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    HWND methods = w.of(w.model.list_method);
+    const int row = find_row(methods, L"Exists");
+    ASSERT_GE(row, 0);
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(SendMessageW(methods, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)));
+    click_at(methods, POINT{bounds.left + 20, (bounds.top + bounds.bottom) / 2});
+
+    HWND copy = w.of(w.model.picture_clipboard);
+    HWND jump = w.of(w.model.picture_showclass);
+    EXPECT_TRUE(IsWindowVisible(copy));
+    EXPECT_TRUE(IsWindowVisible(jump));
+    EXPECT_EQ(w.model.clip_text, L".Exists (Key As Variant)");
+
+    click(copy);
+    EXPECT_EQ(clipboard_text(), L".Exists (Key As Variant)");
+    EXPECT_FALSE(IsWindowVisible(copy));
+    EXPECT_EQ(GetFocus(), tree);
+}
+
+// Enter in the box is "now": the typed class of the same library is shown.
+TEST_F(DictionaryTest, EnterInTheClassBoxShowsTheTypedClass) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    HWND box = w.of(w.model.text_class);
+    SetFocus(box);
+    for (wchar_t c : std::wstring(L"IFileSystem")) SendMessageW(box, WM_CHAR, c, 0);
+    EXPECT_EQ(text_of(box), L"IFileSystem");
+    SendMessageW(box, WM_CHAR, VK_RETURN, 0);
+    EXPECT_EQ(text_of(box), L"");
+    EXPECT_TRUE(IsWindowVisible(w.of(w.model.label_subclass)));
+    EXPECT_EQ(text_of(w.of(w.model.label_subclass)), L"Class: IFileSystem");
+}
+
+// Another thread holds the clipboard and pumps nothing: the copy gives up within a bound
+// (under Wine the first attempt may block about 5 s) and the picture stays for a retry.
+TEST_F(DictionaryTest, ABusyClipboardLeavesThePictureShown) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    SendMessageW(w.of(w.model.label_classid), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageW(w.of(w.model.label_classid), WM_LBUTTONUP, 0, 0);
+    HWND copy = w.of(w.model.picture_clipboard);
+    ASSERT_TRUE(IsWindowVisible(copy));
+
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        const bool opened = OpenClipboard(owner) != 0;
+        SetEvent(held);
+        WaitForSingleObject(release, 20000);
+        if (opened) CloseClipboard();
+        DestroyWindow(owner);
+    });
+    WaitForSingleObject(held, 5000);
+    const ULONGLONG start = GetTickCount64();
+    click(copy);
+    const ULONGLONG took = GetTickCount64() - start;
+    SetEvent(release);
+    holder.join();
+    CloseHandle(held);
+    CloseHandle(release);
+
+    EXPECT_TRUE(IsWindowVisible(copy));
+    EXPECT_LT(took, 8000u);
+    click(copy);  // free again: the retry copies
+    EXPECT_EQ(clipboard_text(), dictionary_clsid);
+    EXPECT_FALSE(IsWindowVisible(copy));
+}
+
+}  // namespace
+}  // namespace tessaline::window_test
