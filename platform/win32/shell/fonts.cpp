@@ -4,35 +4,27 @@ namespace tessaline::platform::win32::shell {
 namespace {
 
 // Size in hundredths of a point.
-HFONT bold_ms_sans_serif(int centipoints, unsigned dpi) {
+HFONT make_font(const wchar_t* face, int centipoints, LONG weight, unsigned dpi) {
     LOGFONTW font{};
     font.lfHeight = -MulDiv(centipoints, static_cast<int>(dpi), 7200);
-    font.lfWeight = FW_BOLD;
+    font.lfWeight = weight;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(font.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
-    return CreateFontIndirectW(&font);
-}
-
-HFONT message_font(unsigned dpi) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
-        return CreateFontIndirectW(&metrics.lfMessageFont);
-    // Without the metrics the stock GUI font stands in; a copy, so that it can be deleted.
-    LOGFONTW font{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
     return CreateFontIndirectW(&font);
 }
 
 }  // namespace
 
+// The dialog font is the stock GUI font's face at its 8 points, made anew for the DPI
+// (the stock object itself is sized for the system's DPI).
 Fonts make_fonts(unsigned dpi) {
+    LOGFONTW stock{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
     Fonts fonts;
-    fonts.dialog = GdiObject<HFONT>(message_font(dpi));
-    fonts.info = GdiObject<HFONT>(bold_ms_sans_serif(825, dpi));
-    fonts.nolist = GdiObject<HFONT>(bold_ms_sans_serif(975, dpi));
+    fonts.dialog = GdiObject<HFONT>(make_font(stock.lfFaceName, 800, FW_NORMAL, dpi));
+    fonts.info = GdiObject<HFONT>(make_font(L"MS Sans Serif", 825, FW_BOLD, dpi));
+    fonts.nolist = GdiObject<HFONT>(make_font(L"MS Sans Serif", 975, FW_BOLD, dpi));
     fonts.dpi = dpi;
     return fonts;
 }

@@ -270,7 +270,7 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
     if (!register_class(instance)) return nullptr;
     auto shell = std::make_unique<Shell>(model, instance);
     // Made at the origin, on the primary monitor; render gives it its size, place its position.
-    CreateWindowExW(window_ex_style, window_class, L"", window_style | WS_CLIPCHILDREN, 0, 0, 0,
+    CreateWindowExW(window_ex_style, window_class, L"", window_style, 0, 0, 0,
                     0, nullptr, nullptr, instance, shell.get());
     if (!shell->window) return nullptr;
     shell->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
