@@ -24,32 +24,82 @@ std::uint16_t word_at(const unsigned char* data, std::size_t offset) {
 }
 
 // MSFT layout: a header of 0x54 bytes, one more word when the help-string-DLL flag (0x100
-// of the flags at 0x14) is set, the file offsets of the type-info records (count at 0x20),
-// then 15 segment entries {offset, length, reserved, reserved}; an absent segment has
-// offset -1. The first segment holds the type-info records of 0x64 bytes each.
+// of the flags at 0x14) is set, the offsets of the type-info records (count at 0x20) within
+// the first segment, then 15 segment entries {offset, length, reserved, reserved}; an
+// absent segment has offset -1. A type-info record of 0x64 bytes holds the file offset of
+// its member block (at 4), its count of functions and variables (two words at 0x18), and
+// offsets into the GUID table (at 0x2C, segment 5), the name table (at 0x34, segment 7) and
+// the string table (at 0x3C, segment 8). A member block is a length word, the records of
+// that length (functions first), then a member's id, name offset and record offset a
+// member. A record begins with its length (low word); a function's record holds its
+// result type (at 4, a type-table offset when not negative, segment 9), its count of
+// parameters (word at 0x14) and ends with one {type, name offset, flags} a parameter.
 bool msft_fits(const unsigned char* data, std::size_t size) {
     constexpr std::size_t header = 0x54, segments = 15, segment_entry = 16, typeinfo_record = 0x64;
+    constexpr std::size_t guids = 5, names = 7, strings = 8, typedescs = 9;
     if (size < header) return false;
+    const auto end = static_cast<std::int64_t>(size);
     std::size_t at = header + ((int_at(data, 0x14) & 0x100) ? 4 : 0);
     const std::int64_t typeinfos = int_at(data, 0x20);
     if (typeinfos < 0 || static_cast<std::uint64_t>(typeinfos) > (size - at) / 4) return false;
     const std::size_t table = at;
     at += static_cast<std::size_t>(typeinfos) * 4;
     if (size - at < segments * segment_entry) return false;
+    std::int64_t segment_offset[segments], segment_length[segments];
     for (std::size_t s = 0; s < segments; ++s) {
-        const std::int64_t offset = int_at(data, at + s * segment_entry);
-        const std::int64_t length = int_at(data, at + s * segment_entry + 4);
-        if (offset == -1) continue;
-        if (offset < 0 || length < 0 || offset + length > static_cast<std::int64_t>(size))
+        segment_offset[s] = int_at(data, at + s * segment_entry);
+        segment_length[s] = int_at(data, at + s * segment_entry + 4);
+        if (segment_offset[s] == -1) {
+            segment_length[s] = 0;
+            continue;
+        }
+        if (segment_offset[s] < 0 || segment_length[s] < 0 ||
+            segment_offset[s] + segment_length[s] > end)
             return false;
     }
-    const std::int64_t records = int_at(data, at);
-    const std::int64_t records_length = int_at(data, at + 4);
+    const auto within = [&](std::int64_t offset, std::size_t segment, bool may_be_absent) {
+        return (may_be_absent && offset == -1) || (offset >= 0 && offset < segment_length[segment]);
+    };
     for (std::int64_t t = 0; t < typeinfos; ++t) {
         const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
-        if (records == -1 || record < 0 ||
-            record + static_cast<std::int64_t>(typeinfo_record) > records_length)
+        if (record < 0 || record + static_cast<std::int64_t>(typeinfo_record) > segment_length[0])
             return false;
+        const auto base = static_cast<std::size_t>(segment_offset[0] + record);
+        if (!within(int_at(data, base + 0x2C), guids, true) ||
+            !within(int_at(data, base + 0x34), names, false) ||
+            !within(int_at(data, base + 0x3C), strings, true))
+            return false;
+        const std::int64_t members = word_at(data, base + 0x18) + word_at(data, base + 0x1A);
+        if (members == 0) continue;  // then the block offset may point past the end
+        const std::int64_t block = int_at(data, base + 4);
+        if (block < 0 || block + 4 > end) return false;
+        const std::int64_t length = int_at(data, static_cast<std::size_t>(block));
+        if (length < 0 || block + 4 + length + 12 * members > end) return false;
+        const std::int64_t functions = word_at(data, base + 0x18);
+        const auto records = static_cast<std::size_t>(block + 4);
+        const auto arrays = records + static_cast<std::size_t>(length);
+        for (std::int64_t m = 0; m < members; ++m) {
+            const auto at_member = static_cast<std::size_t>(m) * 4;
+            if (!within(int_at(data, arrays + members * 4 + at_member), names, true)) return false;
+            const std::int64_t offset = int_at(data, arrays + members * 8 + at_member);
+            if (offset < 0 || offset + 12 > length) return false;
+            const auto record = records + static_cast<std::size_t>(offset);
+            const std::int64_t record_length = word_at(data, record);
+            if (record_length < 12 || offset + record_length > length) return false;
+            if (m >= functions) continue;
+            const std::int64_t result = int_at(data, record + 4);
+            if (record_length < 24 || (result >= 0 && !within(result, typedescs, false))) return false;
+            const std::int64_t parameters = static_cast<std::int16_t>(word_at(data, record + 0x14));
+            if (parameters < 0 || 24 + 12 * parameters > record_length) return false;
+            for (std::int64_t a = 0; a < parameters; ++a) {
+                const auto parameter =
+                    record + static_cast<std::size_t>(record_length - 12 * (parameters - a));
+                const std::int64_t type = int_at(data, parameter);
+                if ((type >= 0 && !within(type, typedescs, false)) ||
+                    !within(int_at(data, parameter + 4), names, true))
+                    return false;
+            }
+        }
     }
     return true;
 }
