@@ -1,0 +1,252 @@
+// Inspection of a large generated library, constants on, next to a bare walk over ITypeInfo
+// that reads the same names, types and help strings, in the same run.
+//   typeinfo_bench [rounds]
+#include <windows.h>
+#include <oleauto.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/type_library_win32.h"
+#include "platform/win32/variant_win32.h"
+#include "typeinfo/member_catalogue.h"
+
+namespace {
+
+using namespace tessaline;
+using platform::win32::ComPtr;
+
+constexpr int member_count = 5000;
+constexpr int enum_count = 200;
+constexpr int constants_per_enum = 100;
+
+void must(HRESULT hr, const char* what) {
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "%s failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
+        std::exit(1);
+    }
+}
+
+LPOLESTR ole(std::wstring& text) { return text.data(); }
+
+// One class of member_count members (methods with and without a value, properties) and
+// enum_count enums of constants_per_enum constants, each with a help string.
+void generate(const std::wstring& path) {
+    ComPtr<ICreateTypeLib2> library;
+    must(CreateTypeLib2(SYS_WIN32, path.c_str(), library.put()), "CreateTypeLib2");
+    std::wstring name = L"Bench";
+    library->SetName(ole(name));
+    GUID guid{0x6A1E0002, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, 1}};
+    library->SetGuid(guid);
+
+    ComPtr<ICreateTypeInfo> big;
+    name = L"IBig";
+    must(library->CreateTypeInfo(ole(name), TKIND_INTERFACE, big.put()), "CreateTypeInfo");
+    guid.Data4[7] = 2;
+    big->SetGuid(guid);
+    for (int i = 0; i < member_count; ++i) {
+        ELEMDESC params[3]{};
+        FUNCDESC desc{};
+        desc.memid = 0x100 + i;
+        desc.funckind = FUNC_PUREVIRTUAL;
+        desc.callconv = CC_STDCALL;
+        desc.elemdescFunc.tdesc.vt = VT_HRESULT;
+        desc.lprgelemdescParam = params;
+        TYPEDESC long_pointer{}, text_pointer{};
+        long_pointer.vt = VT_I4;
+        text_pointer.vt = VT_BSTR;
+        std::vector<std::wstring> names = {L"Member" + std::to_wstring(i)};
+        switch (i % 3) {
+            case 0:  // Function MemberN (Count As Long, Text As String) As Long
+                desc.invkind = INVOKE_FUNC;
+                params[0].tdesc.vt = VT_I4;
+                params[1].tdesc.vt = VT_BSTR;
+                params[2].tdesc.vt = VT_PTR;
+                params[2].tdesc.lptdesc = &long_pointer;
+                params[2].paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+                desc.cParams = 3;
+                names.insert(names.end(), {L"Count", L"Text", L"Result"});
+                break;
+            case 1:  // Sub MemberN (Value As Variant)
+                desc.invkind = INVOKE_FUNC;
+                params[0].tdesc.vt = VT_VARIANT;
+                desc.cParams = 1;
+                names.push_back(L"Value");
+                break;
+            default:  // Property MemberN As String, read-only
+                desc.invkind = INVOKE_PROPERTYGET;
+                params[0].tdesc.vt = VT_PTR;
+                params[0].tdesc.lptdesc = &text_pointer;
+                params[0].paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+                desc.cParams = 1;
+                names.push_back(L"Result");
+        }
+        must(big->AddFuncDesc(static_cast<UINT>(i), &desc), "AddFuncDesc");
+        std::vector<LPOLESTR> raw;
+        for (auto& n : names) raw.push_back(ole(n));
+        must(big->SetFuncAndParamNames(static_cast<UINT>(i), raw.data(), static_cast<UINT>(raw.size())),
+             "SetFuncAndParamNames");
+        std::wstring help = L"Help of member " + std::to_wstring(i);
+        big->SetFuncDocString(static_cast<UINT>(i), ole(help));
+    }
+    must(big->LayOut(), "LayOut");
+
+    ComPtr<ITypeInfo> big_info;
+    must(big->QueryInterface(IID_ITypeInfo, reinterpret_cast<void**>(big_info.put())), "QueryInterface");
+    ComPtr<ICreateTypeInfo> coclass;
+    name = L"Big";
+    must(library->CreateTypeInfo(ole(name), TKIND_COCLASS, coclass.put()), "CreateTypeInfo");
+    guid.Data4[7] = 3;
+    coclass->SetGuid(guid);
+    HREFTYPE reference = 0;
+    must(coclass->AddRefTypeInfo(big_info.get(), &reference), "AddRefTypeInfo");
+    must(coclass->AddImplType(0, reference), "AddImplType");
+    must(coclass->SetImplTypeFlags(0, IMPLTYPEFLAG_FDEFAULT), "SetImplTypeFlags");
+    must(coclass->LayOut(), "LayOut");
+
+    for (int e = 0; e < enum_count; ++e) {
+        ComPtr<ICreateTypeInfo> group;
+        name = L"Enum" + std::to_wstring(e);
+        must(library->CreateTypeInfo(ole(name), TKIND_ENUM, group.put()), "CreateTypeInfo");
+        for (int c = 0; c < constants_per_enum; ++c) {
+            VARIANT value;
+            V_VT(&value) = VT_I4;
+            V_I4(&value) = c - 50;
+            VARDESC desc{};
+            desc.memid = 0x40000000 + c;
+            desc.varkind = VAR_CONST;
+            desc.lpvarValue = &value;
+            desc.elemdescVar.tdesc.vt = VT_I4;
+            must(group->AddVarDesc(static_cast<UINT>(c), &desc), "AddVarDesc");
+            std::wstring constant = L"E" + std::to_wstring(e) + L"_" + std::to_wstring(c);
+            must(group->SetVarName(static_cast<UINT>(c), ole(constant)), "SetVarName");
+            std::wstring help = L"Help of constant " + std::to_wstring(c);
+            group->SetVarDocString(static_cast<UINT>(c), ole(help));
+        }
+        must(group->LayOut(), "LayOut");
+    }
+    must(library->SaveAllChanges(), "SaveAllChanges");
+}
+
+// What class inspection does with constants on: open, find the class, filter, and list
+// the class's members, every constant group and the events.
+std::size_t inspect(const std::wstring& path) {
+    platform::win32::OleTypeLibReader reader;
+    platform::win32::OleVariants variants;
+    platform::ListModel constants, properties, methods, events;
+    auto library = reader.library_from_file(path);
+    Text class_name;
+    for (const auto& entry : library->coclass_entries())
+        if (entry.name == L"Big") class_name = entry.name;
+    library->help_text(0);
+    library->set_type_filter(512, 0, -1);
+    library->set_member_filter(1025, 1152);
+    const typeinfo::MemberLists lists{constants, properties, methods, events};
+    typeinfo::list_members(*library, library->make_search(class_name, platform::search_members),
+                           variants, lists);
+    for (const auto& group : library->constant_groups())
+        if (group.group_attribute == 0)
+            typeinfo::list_members(*library, library->make_search(group.name, platform::search_constants),
+                                   variants, lists);
+    try {
+        typeinfo::list_members(*library, library->make_search(class_name, platform::search_events),
+                               variants, lists);
+    } catch (const platform::ComponentFailure&) {
+        // The class has no events.
+    }
+    return constants.rows.size() + properties.rows.size() + methods.rows.size();
+}
+
+void read_type(ITypeInfo& info, const TYPEDESC& desc, std::size_t& read) {
+    const TYPEDESC* t = &desc;
+    while (t->vt == VT_PTR || t->vt == VT_SAFEARRAY) t = t->lptdesc;
+    read += t->vt;
+    if (t->vt == VT_USERDEFINED) {
+        ComPtr<ITypeInfo> referenced;
+        BSTR name = nullptr;
+        if (SUCCEEDED(info.GetRefTypeInfo(t->hreftype, referenced.put())) &&
+            SUCCEEDED(referenced->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)))
+            SysFreeString(name);
+    }
+}
+
+// The same names, types and help strings read straight from ITypeInfo.
+std::size_t bare_walk(const std::wstring& path) {
+    ComPtr<ITypeLib> library;
+    must(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()), "LoadTypeLibEx");
+    std::size_t read = 0;
+    for (UINT t = 0; t < library->GetTypeInfoCount(); ++t) {
+        ComPtr<ITypeInfo> info;
+        must(library->GetTypeInfo(t, info.put()), "GetTypeInfo");
+        TYPEATTR* attr = nullptr;
+        must(info->GetTypeAttr(&attr), "GetTypeAttr");
+        for (UINT f = 0; f < attr->cFuncs; ++f) {
+            FUNCDESC* desc = nullptr;
+            must(info->GetFuncDesc(f, &desc), "GetFuncDesc");
+            BSTR names[8] = {};
+            UINT count = 0;
+            info->GetNames(desc->memid, names, 8, &count);
+            for (UINT n = 0; n < count; ++n) SysFreeString(names[n]);
+            BSTR name = nullptr, help = nullptr;
+            info->GetDocumentation(desc->memid, &name, &help, nullptr, nullptr);
+            SysFreeString(name);
+            SysFreeString(help);
+            read_type(*info.get(), desc->elemdescFunc.tdesc, read);
+            for (SHORT p = 0; p < desc->cParams; ++p) read_type(*info.get(), desc->lprgelemdescParam[p].tdesc, read);
+            info->ReleaseFuncDesc(desc);
+        }
+        for (UINT v = 0; v < attr->cVars; ++v) {
+            VARDESC* desc = nullptr;
+            must(info->GetVarDesc(v, &desc), "GetVarDesc");
+            BSTR name = nullptr, help = nullptr;
+            info->GetDocumentation(desc->memid, &name, &help, nullptr, nullptr);
+            SysFreeString(name);
+            SysFreeString(help);
+            read_type(*info.get(), desc->elemdescVar.tdesc, read);
+            info->ReleaseVarDesc(desc);
+        }
+        info->ReleaseTypeAttr(attr);
+        ++read;
+    }
+    return read;
+}
+
+double seconds_of(auto&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring path = std::wstring(temp) + L"tessaline-bench-" +
+                              std::to_wstring(GetCurrentProcessId()) + L".tlb";
+    const double made = seconds_of([&] { generate(path); });
+    std::printf("generated %d members and %d constants in %.0f ms\n", member_count,
+                enum_count * constants_per_enum, made * 1000);
+    std::size_t rows = 0;
+    std::vector<double> inspection, bare;
+    for (int r = 0; r < rounds; ++r) {
+        inspection.push_back(seconds_of([&] { rows = inspect(path); }));
+        bare.push_back(seconds_of([&] { bare_walk(path); }));
+    }
+    DeleteFileW(path.c_str());
+    std::sort(inspection.begin(), inspection.end());
+    std::sort(bare.begin(), bare.end());
+    const double a = inspection[inspection.size() / 2], b = bare[bare.size() / 2];
+    std::printf("rows listed: %zu\n", rows);
+    std::printf("inspection (median of %d): %.1f ms\n", rounds, a * 1000);
+    std::printf("bare walk  (median of %d): %.1f ms\n", rounds, b * 1000);
+    std::printf("ratio: %.2f (goal: under 1.5)\n", a / b);
+    return 0;
+}
