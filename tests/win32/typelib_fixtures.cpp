@@ -4,6 +4,7 @@
 #include <oleauto.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/win32/com_ptr.h"
 
@@ -82,6 +83,99 @@ Text write_generated_library(const Text& folder) {
     must(texts->LayOut(), "LayOut");
 
     must(library->SaveAllChanges(), "SaveAllChanges");
+    return path;
+}
+
+namespace {
+
+ComPtr<ICreateTypeInfo> new_interface(ICreateTypeLib2& library, const wchar_t* name, BYTE tag) {
+    ComPtr<ICreateTypeInfo> type;
+    must(library.CreateTypeInfo(const_cast<LPOLESTR>(name), TKIND_INTERFACE, type.put()),
+         "CreateTypeInfo");
+    GUID guid{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, tag}};
+    type->SetGuid(guid);
+    return type;
+}
+
+void add_method(ICreateTypeInfo& type, UINT index, MEMBERID id, std::vector<const wchar_t*> names,
+                ELEMDESC* params, SHORT count) {
+    FUNCDESC desc{};
+    desc.memid = id;
+    desc.funckind = FUNC_PUREVIRTUAL;
+    desc.invkind = INVOKE_FUNC;
+    desc.callconv = CC_STDCALL;
+    desc.cParams = count;
+    desc.lprgelemdescParam = params;
+    desc.elemdescFunc.tdesc.vt = VT_HRESULT;
+    must(type.AddFuncDesc(index, &desc), "AddFuncDesc");
+    must(type.SetFuncAndParamNames(index, const_cast<LPOLESTR*>(names.data()),
+                                   static_cast<UINT>(names.size())),
+         "SetFuncAndParamNames");
+}
+
+}  // namespace
+
+Text write_orphan_library(const Text& folder) {
+    const Text gone_path = folder + L"\\gone.tlb", path = folder + L"\\orphan.tlb";
+    {
+        ComPtr<ICreateTypeLib2> gone;
+        must(CreateTypeLib2(SYS_WIN32, gone_path.c_str(), gone.put()), "CreateTypeLib2");
+        gone->SetName(const_cast<LPOLESTR>(L"Gone"));
+        GUID guid{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, 1}};
+        gone->SetGuid(guid);
+        auto type = new_interface(*gone.get(), L"IGone", 2);
+        add_method(*type.get(), 0, 1, {L"Vanish"}, nullptr, 0);
+        must(type->LayOut(), "LayOut");
+        must(gone->SaveAllChanges(), "SaveAllChanges");
+    }
+    {
+        ComPtr<ITypeLib> gone;
+        must(LoadTypeLibEx(gone_path.c_str(), REGKIND_NONE, gone.put()), "LoadTypeLibEx");
+        ComPtr<ITypeInfo> gone_type;
+        must(gone->GetTypeInfo(0, gone_type.put()), "GetTypeInfo");
+
+        ComPtr<ICreateTypeLib2> library;
+        must(CreateTypeLib2(SYS_WIN32, path.c_str(), library.put()), "CreateTypeLib2");
+        library->SetName(const_cast<LPOLESTR>(L"Orphans"));
+        GUID guid{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, 3}};
+        library->SetGuid(guid);
+        auto type = new_interface(*library.get(), L"IOrphan", 4);
+        HREFTYPE missing = 0;
+        must(type->AddRefTypeInfo(gone_type.get(), &missing), "AddRefTypeInfo");
+        must(type->AddImplType(0, missing), "AddImplType");
+        TYPEDESC gone_desc{};
+        gone_desc.vt = VT_USERDEFINED;
+        gone_desc.hreftype = missing;
+        ELEMDESC take[1]{};
+        take[0].tdesc.vt = VT_PTR;
+        take[0].tdesc.lptdesc = &gone_desc;
+        take[0].paramdesc.wParamFlags = PARAMFLAG_FIN;
+        add_method(*type.get(), 0, 2, {L"Take", L"Item"}, take, 1);
+        TYPEDESC long_desc{};
+        long_desc.vt = VT_I4;
+        ELEMDESC count[1]{};
+        count[0].tdesc.vt = VT_PTR;
+        count[0].tdesc.lptdesc = &long_desc;
+        count[0].paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+        add_method(*type.get(), 1, 3, {L"Count", L"Result"}, count, 1);
+        must(type->LayOut(), "LayOut");
+
+        ComPtr<ITypeInfo> orphan_type;
+        must(type->QueryInterface(IID_ITypeInfo, reinterpret_cast<void**>(orphan_type.put())),
+             "QueryInterface");
+        ComPtr<ICreateTypeInfo> coclass;
+        must(library->CreateTypeInfo(const_cast<LPOLESTR>(L"Orphan"), TKIND_COCLASS, coclass.put()),
+             "CreateTypeInfo");
+        guid.Data4[7] = 5;
+        coclass->SetGuid(guid);
+        HREFTYPE reference = 0;
+        must(coclass->AddRefTypeInfo(orphan_type.get(), &reference), "AddRefTypeInfo");
+        must(coclass->AddImplType(0, reference), "AddImplType");
+        must(coclass->SetImplTypeFlags(0, IMPLTYPEFLAG_FDEFAULT), "SetImplTypeFlags");
+        must(coclass->LayOut(), "LayOut");
+        must(library->SaveAllChanges(), "SaveAllChanges");
+    }
+    DeleteFileW(gone_path.c_str());
     return path;
 }
 

@@ -23,6 +23,11 @@ Text scratch_folder(const Text& name);
 // one of them restricted. Returns its path.
 Text write_generated_library(const Text& folder);
 
+// Writes a library whose types refer to a library that is deleted afterwards: the coclass
+// Orphan with the interface IOrphan, derived from the missing IGone, whose method Take
+// takes an IGone and whose method Count returns a Long. Returns its path.
+Text write_orphan_library(const Text& folder);
+
 struct SearchRows {
     platform::ListModel constants, properties, methods, events;
 };

@@ -9,7 +9,7 @@ using namespace platform;
 
 struct RowsCase {
     const char* note;
-    Text library;  // a fixture's name, or "generated"
+    Text library;  // a fixture's name, "generated", "orphan" or a path
     Text type_name;
     std::int32_t kind;
     Text rows;
@@ -17,6 +17,7 @@ struct RowsCase {
 
 TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
     const Text generated = write_generated_library(scratch_folder(L"rows"));
+    const Text orphan = write_orphan_library(scratch_folder(L"rows"));
     const RowsCase cases[] = {
         {"a coclass's default dual interface", L"widgets", L"Widget", search_members,
          L"properties:\n"
@@ -77,6 +78,10 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
          L"Quoted | say \"hi\" | \n"
          L"Answer | 42 (&H2A) | The answer\n"
          L"Minus | -2 (&HFFFE) | \n"},
+        {"types and a base in a library that is gone", L"orphan", L"Orphan", search_members,
+         L"methods:\n"
+         L"Take | Sub Take (Item As ?) | \n"
+         L"Count | Function Count () As Long | \n"},
         {"Wine's own Scripting.Dictionary", L"C:\\windows\\system32\\scrrun.dll", L"Dictionary",
          search_members,
          L"properties:\n"
@@ -96,6 +101,7 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
     win32::OleTypeLibReader reader;
     for (const auto& c : cases) {
         const Text file = c.library == L"generated" ? generated
+                          : c.library == L"orphan"  ? orphan
                           : c.library.find(L'\\') != Text::npos ? c.library
                                                                  : fixture_library(c.library);
         auto library = reader.library_from_file(file);
