@@ -1,15 +1,11 @@
 #include "catalogue/class_table.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace tessaline::catalogue {
 namespace {
-
-void reindex(ClassTable& table) {
-    table.by_key.clear();
-    for (std::size_t i = 0; i < table.records.size(); ++i)
-        table.by_key.emplace(record_key(table.records[i]), i);
-}
 
 // True when the first head.size() characters of progid equal head ignoring case; a progid
 // shorter than head never does.
@@ -37,9 +33,32 @@ const ClassRecord* find_record(const ClassTable& table, const Text& key) {
 }
 
 void sort_by_progid(ClassTable& table) {
-    std::stable_sort(table.records.begin(), table.records.end(),
-                     [](const ClassRecord& a, const ClassRecord& b) { return text_less(a.progid, b.progid); });
-    reindex(table);
+    auto& records = table.records;
+    // The registry enumerates its keys in nearly this order already.
+    const auto by_progid = [](const ClassRecord& a, const ClassRecord& b) { return text_less(a.progid, b.progid); };
+    if (std::is_sorted(records.begin(), records.end(), by_progid)) return;
+    const std::size_t n = records.size();
+    // text_less, with each ProgID folded once rather than at every comparison: folded
+    // texts compared ordinally, then the exact texts.
+    std::vector<Text> folded(n);
+    for (std::size_t i = 0; i < n; ++i) folded[i] = fold_upper(records[i].progid);
+    const auto less = [&](std::size_t a, std::size_t b) {
+        const int order = folded[a].compare(folded[b]);
+        return order != 0 ? order < 0 : records[a].progid < records[b].progid;
+    };
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), less);
+
+    std::vector<ClassRecord> sorted;
+    sorted.reserve(n);
+    std::vector<std::size_t> position(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted.push_back(std::move(records[order[i]]));
+        position[order[i]] = i;
+    }
+    records = std::move(sorted);
+    for (auto& entry : table.by_key) entry.second = position[entry.second];
 }
 
 void mark_groups(ClassTable& table) {

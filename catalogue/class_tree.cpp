@@ -1,5 +1,7 @@
 #include "catalogue/class_tree.h"
 
+#include <optional>
+
 namespace tessaline::catalogue {
 namespace {
 
@@ -14,19 +16,25 @@ const Text& label_of(const ClassRecord& head, Grouping grouping) {
 void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
                 const std::function<void(platform::NodeId)>& on_first) {
     platform::clear_nodes(tree);
+    // The node of the previous head's label: heads of one label mostly follow each other.
+    const Text* last_label = nullptr;
+    std::optional<platform::NodeId> node;
     for (const auto& record : table.records) {
         if (record.server.empty()) continue;
         const Text& label = label_of(record, grouping);
-        // Fails when a head of the same label made the node already: the heads share it.
-        platform::add_node(tree, std::nullopt, label, label);
-        const auto node = platform::find_node(tree, label);
+        if (!last_label || *last_label != label) {
+            // Fails when a head of the same label made the node already: the heads share it.
+            platform::add_node(tree, std::nullopt, label, label);
+            node = platform::find_node(tree, label);
+            last_label = &label;
+        }
         // The label's key may be taken by a child (a record key equal to the label ignoring
         // case): that head gets neither child nor tag, and the build goes on.
         if (!node || tree.nodes[*node].parent) continue;
-        const Text key = record_key(record);
+        Text key = record_key(record);
         // A child whose key is taken already is left out.
         if (!record.type.empty()) platform::add_node(tree, *node, key, record.type);
-        tree.nodes[*node].tag = key;
+        tree.nodes[*node].tag = std::move(key);
     }
     platform::sort_roots(tree);
     // No group head, no node: nothing to hand on.

@@ -13,14 +13,20 @@ using platform::RegistrySource;
 // The server entries of a class key, in the order they are tried.
 const Text server_entries[] = {L"InprocServer32", L"InprocHandler32", L"LocalServer32"};
 
-ValueRead read_value(RegistrySource& registry, KeyHandle key) {
-    ValueRead read;
-    if (registry.read_default(key, read.text) != platform::status_ok) return {false, filler()};
-    // Only the bytes the read returned count: a value stored without a NUL is not followed
-    // by what the buffer held before.
-    read.ok = true;
-    cut_at_nul(read.text);
-    return read;
+// Reads the default value of key, or of its subkey when one is named, into text, cut at
+// its first NUL. On failure text is left as it was and false is given: the callers that
+// need the filler put it in themselves, the others spare its copy.
+bool read_into(RegistrySource& registry, KeyHandle key, const Text* subkey, Text& text) {
+    if (!subkey) {
+        Text data;
+        if (registry.read_default(key, data) != platform::status_ok) return false;
+        // Only the bytes the read returned count: a value stored without a NUL is not
+        // followed by what the buffer held before.
+        text = std::move(cut_at_nul(data));
+        return true;
+    }
+    const ScopedKey opened(registry, key, *subkey);
+    return opened.is_open() && read_into(registry, opened.handle(), nullptr, text);
 }
 
 // The record for the key `progid` under root, or none when it names no class with a
@@ -29,40 +35,37 @@ std::optional<ClassRecord> read_class(RegistrySource& registry, KeyHandle root, 
     static const Text clsid_subkey = L"CLSID";
     static const Text version_subkey = L"Version";
     static const Text typelib_subkey = L"TypeLib";
+    static const Text class_prefix = L"CLSID\\";
 
     const ScopedKey progid_key(registry, root, progid);
     if (!progid_key.is_open()) return std::nullopt;
-    ValueRead clsid = read_default_value(registry, progid_key.handle(), clsid_subkey);
-    if (!clsid.ok) return std::nullopt;
-
     ClassRecord record;
+    if (!read_into(registry, progid_key.handle(), &clsid_subkey, record.clsid)) return std::nullopt;
+
     Text version;
+    bool has_version = false;
     bool has_server = false;
     {
-        const ScopedKey class_key(registry, root, L"CLSID\\" + clsid.text);
+        const ScopedKey class_key(registry, root, class_prefix + record.clsid);
         if (!class_key.is_open()) return std::nullopt;
-        ValueRead description = read_value(registry, class_key.handle());
-        if (description.ok) record.description = std::move(description.text);
-        version = read_default_value(registry, class_key.handle(), version_subkey).text;
+        // An unreadable description stays empty.
+        read_into(registry, class_key.handle(), nullptr, record.description);
+        has_version = read_into(registry, class_key.handle(), &version_subkey, version);
         for (const auto& entry : server_entries) {
-            ValueRead file = read_default_value(registry, class_key.handle(), entry);
-            if (file.ok) {
-                record.file = std::move(file.text);
-                has_server = true;
-                break;
-            }
+            has_server = read_into(registry, class_key.handle(), &entry, record.file);
+            if (has_server) break;
         }
-        record.typelib = read_default_value(registry, class_key.handle(), typelib_subkey).text;
+        if (!read_into(registry, class_key.handle(), &typelib_subkey, record.typelib)) record.typelib = filler();
     }
     if (!has_server) return std::nullopt;
 
     if (!record.description.empty() && record.description.front() == L'&') record.description.erase(0, 1);
-    // A version that was read and does not begin with a space; the filler does.
-    if (version.empty() || version.front() != L' ') {
-        record.description += L" (Ver " + version + L")";
+    // A version that was read and does not begin with a space; an unread one stands for
+    // the filler, which does.
+    if (has_version && (version.empty() || version.front() != L' ')) {
+        record.description.append(L" (Ver ").append(version).append(L")");
         record.typelib += version;
     }
-    record.clsid = std::move(clsid.text);
     record.progid = progid;
     return record;
 }
@@ -81,10 +84,10 @@ Text& cut_at_nul(Text& text) {
 }
 
 ValueRead read_default_value(RegistrySource& registry, KeyHandle key, const Text& subkey) {
-    if (subkey.empty()) return read_value(registry, key);
-    const ScopedKey opened(registry, key, subkey);
-    if (!opened.is_open()) return {false, filler()};
-    return read_value(registry, opened.handle());
+    ValueRead read;
+    read.ok = read_into(registry, key, subkey.empty() ? nullptr : &subkey, read.text);
+    if (!read.ok) read.text = filler();
+    return read;
 }
 
 void scan_registry(RegistrySource& registry, ClassTable& table) {

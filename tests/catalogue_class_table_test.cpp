@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,28 @@ TEST(ClassTable, KeysIdentifyRecordsBeforeAndAfterSorting) {
         EXPECT_EQ(found ? found->progid : L"(none)", l.progid ? l.progid : L"(none)") << to_utf8(l.key);
     }
     EXPECT_EQ(table.records.front().progid, L"A.A");
+}
+
+TEST(ClassTable, SortByProgidFollowsTheTextOrder) {
+    const std::vector<std::vector<Text>> cases = {
+        {L"b.x", L"A.y", L"a.Y", L"_z", L"B.x", L"a", L"A", L"\u00e9.1", L"\u00c9.1", L"E.1", L"a.y"},
+        {L"A.B", L"A.B.1", L"A.C"},  // sorted already
+        {L"Z", L"Y", L"X"},
+    };
+    for (const auto& progids : cases) {
+        ClassTable table;
+        for (std::size_t i = 0; i < progids.size(); ++i)
+            add_record(table, ClassRecord{std::to_wstring(i), progids[i], {}, {}, {}, {}, {}});
+        sort_by_progid(table);
+        auto expected = progids;
+        std::stable_sort(expected.begin(), expected.end(), text_less);
+        std::vector<Text> actual;
+        for (const auto& r : table.records) {
+            actual.push_back(r.progid);
+            EXPECT_EQ(find_record(table, record_key(r)), &r) << "index follows the record " << to_utf8(r.progid);
+        }
+        EXPECT_EQ(actual, expected) << to_utf8(progids.front());
+    }
 }
 
 }  // namespace
