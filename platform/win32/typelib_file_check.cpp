@@ -31,12 +31,17 @@ std::uint16_t word_at(const unsigned char* data, std::size_t offset) {
 // offsets into the GUID table (at 0x2C, segment 5), the name table (at 0x34, segment 7) and
 // the string table (at 0x3C, segment 8). A member block is a length word, the records of
 // that length (functions first), then a member's id, name offset and record offset a
-// member. A record begins with its length (low word); a function's record holds its
-// result type (at 4, a type-table offset when not negative, segment 9), its count of
-// parameters (word at 0x14) and ends with one {type, name offset, flags} a parameter.
+// member. A record begins with its length (low word) and holds its type at 4 (an offset
+// into the type table, segment 9, when not negative); a function's record holds its count
+// of parameters (word at 0x14) and ends with one {type, name offset, flags} a parameter; a
+// variable's record holds its kind (word at 12) and, for a constant, the
+// value (at 16): inline when negative, else an offset into the custom data (segment 11).
+// The reference table (segment 3) holds {type, flags, custom data, next} records whose
+// custom data offset lies in segment 12 and whose next offset in segment 3, or is -1.
 bool msft_fits(const unsigned char* data, std::size_t size) {
     constexpr std::size_t header = 0x54, segments = 15, segment_entry = 16, typeinfo_record = 0x64;
-    constexpr std::size_t guids = 5, names = 7, strings = 8, typedescs = 9;
+    constexpr std::size_t references = 3, guids = 5, names = 7, strings = 8, typedescs = 9,
+                          values = 11, value_guids = 12;
     if (size < header) return false;
     const auto end = static_cast<std::int64_t>(size);
     std::size_t at = header + ((int_at(data, 0x14) & 0x100) ? 4 : 0);
@@ -60,6 +65,13 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
     const auto within = [&](std::int64_t offset, std::size_t segment, bool may_be_absent) {
         return (may_be_absent && offset == -1) || (offset >= 0 && offset < segment_length[segment]);
     };
+    for (std::int64_t r = 0; r + 16 <= segment_length[references]; r += 16) {
+        const auto record = static_cast<std::size_t>(segment_offset[references] + r);
+        const std::int64_t next = int_at(data, record + 12);
+        if (!within(int_at(data, record + 8), value_guids, true) ||
+            !(next == -1 || (next >= 0 && next + 16 <= segment_length[references])))
+            return false;
+    }
     for (std::int64_t t = 0; t < typeinfos; ++t) {
         const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
         if (record < 0 || record + static_cast<std::int64_t>(typeinfo_record) > segment_length[0])
@@ -86,16 +98,24 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
             const auto record = records + static_cast<std::size_t>(offset);
             const std::int64_t record_length = word_at(data, record);
             if (record_length < 12 || offset + record_length > length) return false;
-            if (m >= functions) continue;
-            const std::int64_t result = int_at(data, record + 4);
-            if (record_length < 24 || (result >= 0 && !within(result, typedescs, false))) return false;
+            const std::int64_t type = int_at(data, record + 4);
+            if (type >= 0 && !within(type, typedescs, false)) return false;
+            if (m >= functions) {
+                constexpr std::uint16_t constant = 2;  // VAR_CONST
+                if (record_length < 20) return false;
+                const std::int64_t value = int_at(data, record + 16);
+                if (word_at(data, record + 12) == constant && value >= 0 && !within(value, values, false))
+                    return false;
+                continue;
+            }
+            if (record_length < 24) return false;
             const std::int64_t parameters = static_cast<std::int16_t>(word_at(data, record + 0x14));
             if (parameters < 0 || 24 + 12 * parameters > record_length) return false;
             for (std::int64_t a = 0; a < parameters; ++a) {
                 const auto parameter =
                     record + static_cast<std::size_t>(record_length - 12 * (parameters - a));
-                const std::int64_t type = int_at(data, parameter);
-                if ((type >= 0 && !within(type, typedescs, false)) ||
+                const std::int64_t parameter_type = int_at(data, parameter);
+                if ((parameter_type >= 0 && !within(parameter_type, typedescs, false)) ||
                     !within(int_at(data, parameter + 4), names, true))
                     return false;
             }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <vector>
 
 #include "tests/win32/typelib_fixtures.h"
@@ -87,10 +84,8 @@ TEST(TypeLibraryDamage, FilesWithoutALibraryFailCleanly) {
 
 // Damaged copies of a good library, cut short and with single bits flipped. The cheap check
 // turns away every cut one; a flipped one may still load and must then be read safely.
-// Two flips still crash oleaut32 under Wine and are left out here: 2183 (in the table of
-// references between types) and 6919 (in a constant's record of the enum Level).
+// Without the check, 134 of these 340 files crash the process under Wine.
 TEST(TypeLibraryDamage, CutAndFlippedLibrariesNeverCrash) {
-    const std::set<std::size_t> crashing_flips = {2183, 6919};
     const std::vector<char> good = read_fixture(L"widgets");
     ASSERT_GT(good.size(), 1000u);
     const Text path = scratch_folder(L"damage") + L"\\damaged.tlb";
@@ -100,7 +95,6 @@ TEST(TypeLibraryDamage, CutAndFlippedLibrariesNeverCrash) {
         EXPECT_THROW(reader.library_from_file(path), ComponentFailure) << "cut at " << cut;
     }
     for (std::size_t at = 0; at < good.size(); at += 37) {
-        if (crashing_flips.count(at)) continue;
         auto flipped = good;
         flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
         ASSERT_TRUE(write_file(path, flipped));
