@@ -33,7 +33,8 @@ std::uint16_t word_at(const unsigned char* data, std::size_t offset) {
 // that length (functions first), then a member's id, name offset and record offset a
 // member. A record begins with its length (low word) and holds its type at 4 (an offset
 // into the type table, segment 9, when not negative); a function's record holds its count
-// of parameters (word at 0x14) and ends with one {type, name offset, flags} a parameter; a
+// of parameters (word at 0x14) and ends with one {type, name offset, flags} a parameter (a
+// type-table entry is 8 bytes, its VARTYPE in the low word); a
 // variable's record holds its kind (word at 12) and, for a constant, the
 // value (at 16): inline when negative, else an offset into the custom data (segment 11).
 // The reference table (segment 3) holds {type, flags, custom data, next} records whose
@@ -117,6 +118,13 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
                 const std::int64_t parameter_type = int_at(data, parameter);
                 if ((parameter_type >= 0 && !within(parameter_type, typedescs, false)) ||
                     !within(int_at(data, parameter + 4), names, true))
+                    return false;
+                // A [retval] parameter points at the value; oleaut32 follows that pointer
+                // when it makes a dual interface's dispatch view.
+                constexpr std::int64_t retval = 8, pointer = 26;  // PARAMFLAG_FRETVAL, VT_PTR
+                if ((int_at(data, parameter + 8) & retval) &&
+                    (parameter_type < 0 || parameter_type + 8 > segment_length[typedescs] ||
+                     word_at(data, static_cast<std::size_t>(segment_offset[typedescs] + parameter_type)) != pointer))
                     return false;
             }
         }
