@@ -2,6 +2,7 @@
 // the clip text copied and read back from the clipboard.
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/win32/window_fixture.h"
 
@@ -132,10 +133,50 @@ TEST_F(DictionaryTest, EnterInTheClassBoxShowsTheTypedClass) {
     SetFocus(box);
     for (wchar_t c : std::wstring(L"IFileSystem")) SendMessageW(box, WM_CHAR, c, 0);
     EXPECT_EQ(text_of(box), L"IFileSystem");
-    SendMessageW(box, WM_CHAR, VK_RETURN, 0);
+    w.press(box, VK_RETURN);
     EXPECT_EQ(text_of(box), L"");
     EXPECT_TRUE(IsWindowVisible(w.of(w.model.label_subclass)));
     EXPECT_EQ(text_of(w.of(w.model.label_subclass)), L"Class: IFileSystem");
+}
+
+// Tab walks the tab stops that are shown: one option button, the shown lists, the box,
+// the button, and round to the tree.
+TEST_F(DictionaryTest, TabMovesThroughTheShownControls) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    auto& m = w.model;
+    ASSERT_TRUE(m.list_property.visible && m.list_method.visible && !m.list_constant.visible && !m.list_event.visible);
+    const std::vector<HWND> expected = {w.of(m.button_progid), w.of(m.check_constant), w.of(m.list_property),
+                                        w.of(m.list_method), w.of(m.text_class), w.of(m.command_class), tree};
+    SetFocus(tree);
+    std::vector<HWND> seen;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        w.press(GetFocus(), VK_TAB);
+        seen.push_back(GetFocus());
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+// A click on the other option button regroups the tree and gives the tree the focus; a
+// click on the box shows the selected class's constants.
+TEST_F(DictionaryTest, OptionButtonsAndTheBoxActOnClicks) {
+    auto& m = w.model;
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    SendMessageW(w.of(m.check_constant), BM_CLICK, 0, 0);
+    EXPECT_EQ(m.check_constant.value, 1);
+    EXPECT_EQ(text_of(w.of(m.label_classid)), dictionary_clsid);
+    EXPECT_TRUE(IsWindowVisible(w.of(m.list_constant)));
+    EXPECT_GT(SendMessageW(w.of(m.list_constant), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(GetFocus(), tree);
+
+    SetFocus(w.of(m.check_constant));
+    SendMessageW(w.of(m.button_description), BM_CLICK, 0, 0);
+    EXPECT_TRUE(m.button_description.value);
+    EXPECT_FALSE(m.button_progid.value);
+    EXPECT_EQ(SendMessageW(w.of(m.button_progid), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(find_item(tree, TreeView_GetRoot(tree), L"Scripting"), nullptr);
+    EXPECT_EQ(GetFocus(), tree);
+    // The node the rebuilt tree selects is the first one, whose class is shown.
+    EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
 }
 
 // Another thread holds the clipboard and pumps nothing: the copy gives up within a bound

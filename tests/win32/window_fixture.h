@@ -46,17 +46,26 @@ struct OpenWindow {
 
     HWND of(const platform::Control& control) const { return shell::window_of(*window, control); }
 
-    // Handles what is queued, for at most a moment: every wait here is bounded.
-    static void pump() {
+    // Handles what is queued as the program's loop does (keys through the dialog
+    // navigation first), for at most a moment: every wait here is bounded.
+    void pump() {
         const ULONGLONG until = GetTickCount64() + 200;
         MSG message;
         while (GetTickCount64() < until) {
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (window && window->window && IsDialogMessageW(window->window, &message)) continue;
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
             Sleep(10);
         }
+    }
+
+    // A key pressed and released as the keyboard would: posted, then pumped.
+    void press(HWND target, UINT key) {
+        PostMessageW(target, WM_KEYDOWN, key, 1);
+        PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+        pump();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/win32/shell/hauptform.h"
 
+#include <utility>
+
 #include "platform/win32/resources/resource_ids.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/events.h"
@@ -183,7 +185,8 @@ void forget_rendering(Shell& shell) {
 }
 
 LRESULT on_dpi_changed(Shell& shell, const RECT& suggested) {
-    shell.fonts = make_fonts(window_dpi(shell.window));
+    // The old fonts stay alive until the controls have the new ones.
+    Fonts old = std::exchange(shell.fonts, make_fonts(window_dpi(shell.window)));
     apply_fonts(shell);
     forget_rendering(shell);
     SetWindowPos(shell.window, nullptr, suggested.left, suggested.top, 0, 0,
