@@ -1,6 +1,7 @@
 #include "platform/win32/typelib_file_check.h"
 
 #include <windows.h>
+#include <oaidl.h>
 
 #include <cstdint>
 #include <cstring>
@@ -26,108 +27,178 @@ std::uint16_t word_at(const unsigned char* data, std::size_t offset) {
 // MSFT layout: a header of 0x54 bytes, one more word when the help-string-DLL flag (0x100
 // of the flags at 0x14) is set, the offsets of the type-info records (count at 0x20) within
 // the first segment, then 15 segment entries {offset, length, reserved, reserved}; an
-// absent segment has offset -1. A type-info record of 0x64 bytes holds the file offset of
-// its member block (at 4), its count of functions and variables (two words at 0x18), and
-// offsets into the GUID table (at 0x2C, segment 5), the name table (at 0x34, segment 7) and
-// the string table (at 0x3C, segment 8). A member block is a length word, the records of
-// that length (functions first), then a member's id, name offset and record offset a
-// member. A record begins with its length (low word) and holds its type at 4 (an offset
-// into the type table, segment 9, when not negative); a function's record holds its count
-// of parameters (word at 0x14) and ends with one {type, name offset, flags} a parameter (a
-// type-table entry is 8 bytes, its VARTYPE in the low word); a
-// variable's record holds its kind (word at 12) and, for a constant, the
-// value (at 16): inline when negative, else an offset into the custom data (segment 11).
-// The reference table (segment 3) holds {type, flags, custom data, next} records whose
-// custom data offset lies in segment 12 and whose next offset in segment 3, or is -1.
+// absent segment has offset -1.
+// - A type-info record of 0x64 bytes holds the file offset of its member block (at 4), its
+//   counts of functions and variables (two words at 0x18), and offsets into the GUID table
+//   (at 0x2C), the name table (at 0x34) and the string table (at 0x3C).
+// - A member block is a length word, the records of that length (functions first), then a
+//   member's id, name offset and record offset a member.
+// - A record begins with its length (low word) and holds its type at 4. A function's record
+//   holds its flags at 0x10 (0x1000: defaults follow) and its count of parameters (word at
+//   0x14), and ends with the parameters' default values (one word each, when present) and
+//   one {type, name offset, flags} a parameter. A variable's record holds its kind (word at
+//   12) and, for a constant, its value at 16.
+// - A type is inline when negative (a base VARTYPE in its low 12 bits), else an offset into
+//   the type table, whose 8-byte entries hold a VARTYPE (low word) and either a further
+//   type (pointer, SAFEARRAY), an array description (C array) or a reference to a type: a
+//   type-info record's offset, or with bit 0 set an offset into the import table.
+// - A value is inline when negative, else an offset into the custom data: a VARTYPE word
+//   followed by the data, for a string its length and its characters.
+// - The reference table holds {type, flags, custom data, next} records.
+enum Segment : std::size_t {
+    typeinfo_segment, import_segment, import_file_segment, reference_segment, guid_hash_segment,
+    guid_segment, name_hash_segment, name_segment, string_segment, type_segment,
+    array_segment, value_segment, value_guid_segment, segment_count = 15
+};
+
+struct Msft {
+    const unsigned char* data = nullptr;
+    std::int64_t size = 0;
+    std::int64_t typeinfos = 0;
+    std::int64_t offset[segment_count]{}, length[segment_count]{};
+
+    bool within(std::int64_t at, Segment segment, std::int64_t bytes = 1) const {
+        return at >= 0 && at + bytes <= length[segment];
+    }
+    bool within_or_none(std::int64_t at, Segment segment) const {
+        return at == -1 || within(at, segment);
+    }
+    std::size_t in(Segment segment, std::int64_t at) const {
+        return static_cast<std::size_t>(offset[segment] + at);
+    }
+    // An inline type must be a base type: the composite ones need a description.
+    bool type_fits(std::int64_t type) const {
+        if (type >= 0) return type % 8 == 0 && within(type, type_segment, 8);
+        const auto vt = type & 0xFFF;
+        return vt < VT_PTR || vt > VT_USERDEFINED;
+    }
+    bool value_fits(std::int64_t value) const {
+        if (value < 0) return true;
+        if (!within(value, value_segment, 2)) return false;
+        if (word_at(data, in(value_segment, value)) != VT_BSTR) return true;
+        if (!within(value, value_segment, 6)) return false;
+        const std::int64_t chars = int_at(data, in(value_segment, value) + 2);
+        return chars == -1 || (chars >= 0 && within(value, value_segment, 6 + chars));
+    }
+};
+
+bool type_table_fits(const Msft& m) {
+    for (std::int64_t e = 0; e + 8 <= m.length[type_segment]; e += 8) {
+        const auto entry = m.in(type_segment, e);
+        const std::int64_t next = int_at(m.data, entry + 4);
+        switch (word_at(m.data, entry) & 0xFFF) {
+            case VT_PTR: case VT_SAFEARRAY:
+                if (!m.type_fits(next)) return false;
+                break;
+            case VT_CARRAY:
+                if (!m.within(next, array_segment, 8)) return false;
+                break;
+            case VT_USERDEFINED:
+                if ((next & 1) ? !m.within(next & ~std::int64_t{3}, import_segment, 12)
+                               : next < 0 || next / 0x64 >= m.typeinfos)
+                    return false;
+                break;
+            default: break;
+        }
+    }
+    for (std::int64_t i = 0; i + 12 <= m.length[import_segment]; i += 12)
+        if (!m.within(int_at(m.data, m.in(import_segment, i) + 4), import_file_segment)) return false;
+    for (std::int64_t r = 0; r + 16 <= m.length[reference_segment]; r += 16) {
+        const auto record = m.in(reference_segment, r);
+        const std::int64_t next = int_at(m.data, record + 12);
+        if (!m.within_or_none(int_at(m.data, record + 8), value_guid_segment) ||
+            !(next == -1 || m.within(next, reference_segment, 16)))
+            return false;
+    }
+    return true;
+}
+
+bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length) {
+    constexpr std::int64_t has_defaults = 0x1000, retval = PARAMFLAG_FRETVAL;
+    if (record_length < 24) return false;
+    const std::int64_t parameters = static_cast<std::int16_t>(word_at(m.data, record + 0x14));
+    const bool defaults = int_at(m.data, record + 0x10) & has_defaults;
+    if (parameters < 0 || 24 + (defaults ? 16 : 12) * parameters > record_length) return false;
+    for (std::int64_t a = 0; a < parameters; ++a) {
+        const auto parameter = record + static_cast<std::size_t>(record_length - 12 * (parameters - a));
+        const std::int64_t type = int_at(m.data, parameter);
+        if (!m.type_fits(type) || !m.within_or_none(int_at(m.data, parameter + 4), name_segment))
+            return false;
+        if (defaults) {
+            const auto value = record + static_cast<std::size_t>(record_length - 16 * parameters + 4 * a);
+            if (!m.value_fits(int_at(m.data, value))) return false;
+        }
+        // A [retval] parameter points at the value; oleaut32 follows that pointer when it
+        // makes a dual interface's dispatch view.
+        if ((int_at(m.data, parameter + 8) & retval) &&
+            (type < 0 || word_at(m.data, m.in(type_segment, type)) != VT_PTR))
+            return false;
+    }
+    return true;
+}
+
+bool member_block_fits(const Msft& m, std::size_t typeinfo) {
+    const std::int64_t functions = word_at(m.data, typeinfo + 0x18);
+    const std::int64_t members = functions + word_at(m.data, typeinfo + 0x1A);
+    if (members == 0) return true;  // then the block offset may point past the end
+    const std::int64_t block = int_at(m.data, typeinfo + 4);
+    if (block < 0 || block + 4 > m.size) return false;
+    const std::int64_t length = int_at(m.data, static_cast<std::size_t>(block));
+    if (length < 0 || block + 4 + length + 12 * members > m.size) return false;
+    const auto records = static_cast<std::size_t>(block + 4);
+    const auto arrays = records + static_cast<std::size_t>(length);
+    for (std::int64_t i = 0; i < members; ++i) {
+        const auto at = static_cast<std::size_t>(i) * 4;
+        if (!m.within_or_none(int_at(m.data, arrays + members * 4 + at), name_segment)) return false;
+        const std::int64_t offset = int_at(m.data, arrays + members * 8 + at);
+        if (offset < 0 || offset + 12 > length) return false;
+        const auto record = records + static_cast<std::size_t>(offset);
+        const std::int64_t record_length = word_at(m.data, record);
+        if (record_length < 12 || offset + record_length > length) return false;
+        if (!m.type_fits(int_at(m.data, record + 4))) return false;
+        if (i < functions) {
+            if (!function_fits(m, record, record_length)) return false;
+        } else {
+            if (record_length < 20) return false;
+            if (word_at(m.data, record + 12) == VAR_CONST && !m.value_fits(int_at(m.data, record + 16)))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool msft_fits(const unsigned char* data, std::size_t size) {
-    constexpr std::size_t header = 0x54, segments = 15, segment_entry = 16, typeinfo_record = 0x64;
-    constexpr std::size_t references = 3, guids = 5, names = 7, strings = 8, typedescs = 9,
-                          values = 11, value_guids = 12;
+    constexpr std::size_t header = 0x54, segment_entry = 16, typeinfo_record = 0x64;
+    Msft m;
+    m.data = data;
+    m.size = static_cast<std::int64_t>(size);
     if (size < header) return false;
-    const auto end = static_cast<std::int64_t>(size);
     std::size_t at = header + ((int_at(data, 0x14) & 0x100) ? 4 : 0);
-    const std::int64_t typeinfos = int_at(data, 0x20);
-    if (typeinfos < 0 || static_cast<std::uint64_t>(typeinfos) > (size - at) / 4) return false;
+    if (size < at) return false;
+    m.typeinfos = int_at(data, 0x20);
+    if (m.typeinfos < 0 || static_cast<std::uint64_t>(m.typeinfos) > (size - at) / 4) return false;
     const std::size_t table = at;
-    at += static_cast<std::size_t>(typeinfos) * 4;
-    if (size - at < segments * segment_entry) return false;
-    std::int64_t segment_offset[segments], segment_length[segments];
-    for (std::size_t s = 0; s < segments; ++s) {
-        segment_offset[s] = int_at(data, at + s * segment_entry);
-        segment_length[s] = int_at(data, at + s * segment_entry + 4);
-        if (segment_offset[s] == -1) {
-            segment_length[s] = 0;
-            continue;
+    at += static_cast<std::size_t>(m.typeinfos) * 4;
+    if (size - at < segment_count * segment_entry) return false;
+    for (std::size_t s = 0; s < segment_count; ++s) {
+        m.offset[s] = int_at(data, at + s * segment_entry);
+        m.length[s] = int_at(data, at + s * segment_entry + 4);
+        if (m.offset[s] == -1) {
+            m.length[s] = 0;
+        } else if (m.offset[s] < 0 || m.length[s] < 0 || m.offset[s] + m.length[s] > m.size) {
+            return false;
         }
-        if (segment_offset[s] < 0 || segment_length[s] < 0 ||
-            segment_offset[s] + segment_length[s] > end)
-            return false;
     }
-    const auto within = [&](std::int64_t offset, std::size_t segment, bool may_be_absent) {
-        return (may_be_absent && offset == -1) || (offset >= 0 && offset < segment_length[segment]);
-    };
-    for (std::int64_t r = 0; r + 16 <= segment_length[references]; r += 16) {
-        const auto record = static_cast<std::size_t>(segment_offset[references] + r);
-        const std::int64_t next = int_at(data, record + 12);
-        if (!within(int_at(data, record + 8), value_guids, true) ||
-            !(next == -1 || (next >= 0 && next + 16 <= segment_length[references])))
-            return false;
-    }
-    for (std::int64_t t = 0; t < typeinfos; ++t) {
+    if (!type_table_fits(m)) return false;
+    for (std::int64_t t = 0; t < m.typeinfos; ++t) {
         const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
-        if (record < 0 || record + static_cast<std::int64_t>(typeinfo_record) > segment_length[0])
+        if (!m.within(record, typeinfo_segment, typeinfo_record)) return false;
+        const auto typeinfo = m.in(typeinfo_segment, record);
+        if (!m.within_or_none(int_at(data, typeinfo + 0x2C), guid_segment) ||
+            !m.within(int_at(data, typeinfo + 0x34), name_segment) ||
+            !m.within_or_none(int_at(data, typeinfo + 0x3C), string_segment) ||
+            !member_block_fits(m, typeinfo))
             return false;
-        const auto base = static_cast<std::size_t>(segment_offset[0] + record);
-        if (!within(int_at(data, base + 0x2C), guids, true) ||
-            !within(int_at(data, base + 0x34), names, false) ||
-            !within(int_at(data, base + 0x3C), strings, true))
-            return false;
-        const std::int64_t members = word_at(data, base + 0x18) + word_at(data, base + 0x1A);
-        if (members == 0) continue;  // then the block offset may point past the end
-        const std::int64_t block = int_at(data, base + 4);
-        if (block < 0 || block + 4 > end) return false;
-        const std::int64_t length = int_at(data, static_cast<std::size_t>(block));
-        if (length < 0 || block + 4 + length + 12 * members > end) return false;
-        const std::int64_t functions = word_at(data, base + 0x18);
-        const auto records = static_cast<std::size_t>(block + 4);
-        const auto arrays = records + static_cast<std::size_t>(length);
-        for (std::int64_t m = 0; m < members; ++m) {
-            const auto at_member = static_cast<std::size_t>(m) * 4;
-            if (!within(int_at(data, arrays + members * 4 + at_member), names, true)) return false;
-            const std::int64_t offset = int_at(data, arrays + members * 8 + at_member);
-            if (offset < 0 || offset + 12 > length) return false;
-            const auto record = records + static_cast<std::size_t>(offset);
-            const std::int64_t record_length = word_at(data, record);
-            if (record_length < 12 || offset + record_length > length) return false;
-            const std::int64_t type = int_at(data, record + 4);
-            if (type >= 0 && !within(type, typedescs, false)) return false;
-            if (m >= functions) {
-                constexpr std::uint16_t constant = 2;  // VAR_CONST
-                if (record_length < 20) return false;
-                const std::int64_t value = int_at(data, record + 16);
-                if (word_at(data, record + 12) == constant && value >= 0 && !within(value, values, false))
-                    return false;
-                continue;
-            }
-            if (record_length < 24) return false;
-            const std::int64_t parameters = static_cast<std::int16_t>(word_at(data, record + 0x14));
-            if (parameters < 0 || 24 + 12 * parameters > record_length) return false;
-            for (std::int64_t a = 0; a < parameters; ++a) {
-                const auto parameter =
-                    record + static_cast<std::size_t>(record_length - 12 * (parameters - a));
-                const std::int64_t parameter_type = int_at(data, parameter);
-                if ((parameter_type >= 0 && !within(parameter_type, typedescs, false)) ||
-                    !within(int_at(data, parameter + 4), names, true))
-                    return false;
-                // A [retval] parameter points at the value; oleaut32 follows that pointer
-                // when it makes a dual interface's dispatch view.
-                constexpr std::int64_t retval = 8, pointer = 26;  // PARAMFLAG_FRETVAL, VT_PTR
-                if ((int_at(data, parameter + 8) & retval) &&
-                    (parameter_type < 0 || parameter_type + 8 > segment_length[typedescs] ||
-                     word_at(data, static_cast<std::size_t>(segment_offset[typedescs] + parameter_type)) != pointer))
-                    return false;
-            }
-        }
     }
     return true;
 }
