@@ -23,6 +23,9 @@ Text record_key(const ClassRecord& record) { return record.clsid + record.progid
 bool add_record(ClassTable& table, ClassRecord record) {
     const auto [slot, inserted] = table.by_key.try_emplace(record_key(record), table.records.size());
     if (!inserted) return false;
+    // The registry enumerates its keys in nearly ProgID order: the sort can mostly be spared.
+    if (!table.records.empty() && text_less(record.progid, table.records.back().progid))
+        table.sorted_by_progid = false;
     table.records.push_back(std::move(record));
     return true;
 }
@@ -33,10 +36,9 @@ const ClassRecord* find_record(const ClassTable& table, const Text& key) {
 }
 
 void sort_by_progid(ClassTable& table) {
+    if (table.sorted_by_progid) return;
+    table.sorted_by_progid = true;
     auto& records = table.records;
-    // The registry enumerates its keys in nearly this order already.
-    const auto by_progid = [](const ClassRecord& a, const ClassRecord& b) { return text_less(a.progid, b.progid); };
-    if (std::is_sorted(records.begin(), records.end(), by_progid)) return;
     const std::size_t n = records.size();
     // text_less, with each ProgID folded once rather than at every comparison: folded
     // texts compared ordinally, then the exact texts.

@@ -25,6 +25,7 @@ Text record_key(const ClassRecord& record);
 struct ClassTable {
     std::vector<ClassRecord> records;                 // in table order
     std::unordered_map<Text, std::size_t> by_key;     // record_key -> index
+    bool sorted_by_progid = true;                     // kept by add_record and sort_by_progid
 };
 
 // Appends the record; a record whose key is already in the table is not added (false).

@@ -16,6 +16,9 @@ const Text& label_of(const ClassRecord& head, Grouping grouping) {
 void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
                 const std::function<void(platform::NodeId)>& on_first) {
     platform::clear_nodes(tree);
+    // At most a label node and a child per record.
+    tree.nodes.reserve(2 * table.records.size());
+    tree.by_key.reserve(2 * table.records.size());
     // The node of the previous head's label: heads of one label mostly follow each other.
     const Text* last_label = nullptr;
     std::optional<platform::NodeId> node;
