@@ -37,9 +37,11 @@ std::optional<ClassRecord> read_class(RegistrySource& registry, KeyHandle root, 
     static const Text typelib_subkey = L"TypeLib";
     static const Text class_prefix = L"CLSID\\";
 
+    // Each early return skips this key, and the scan goes on with the next one.
     const ScopedKey progid_key(registry, root, progid);
     if (!progid_key.is_open()) return std::nullopt;
     ClassRecord record;
+    // No CLSID subkey or no readable value: not a class (a file type, for one).
     if (!read_into(registry, progid_key.handle(), &clsid_subkey, record.clsid)) return std::nullopt;
 
     Text version;
@@ -47,7 +49,7 @@ std::optional<ClassRecord> read_class(RegistrySource& registry, KeyHandle root, 
     bool has_server = false;
     {
         const ScopedKey class_key(registry, root, class_prefix + record.clsid);
-        if (!class_key.is_open()) return std::nullopt;
+        if (!class_key.is_open()) return std::nullopt;  // the CLSID names no class key we can read
         // An unreadable description stays empty.
         read_into(registry, class_key.handle(), nullptr, record.description);
         has_version = read_into(registry, class_key.handle(), &version_subkey, version);
@@ -57,7 +59,7 @@ std::optional<ClassRecord> read_class(RegistrySource& registry, KeyHandle root, 
         }
         if (!read_into(registry, class_key.handle(), &typelib_subkey, record.typelib)) record.typelib = filler();
     }
-    if (!has_server) return std::nullopt;
+    if (!has_server) return std::nullopt;  // registered, but not creatable
 
     if (!record.description.empty() && record.description.front() == L'&') record.description.erase(0, 1);
     // A version that was read and does not begin with a space; an unread one stands for
@@ -100,6 +102,8 @@ void scan_registry(RegistrySource& registry, ClassTable& table) {
         if (status == platform::error_more_data) continue;
         if (status != platform::status_ok) break;
         cut_at_nul(name);
+        // Names under the root are unique; a record whose key is taken all the same (a CLSID
+        // text and a name that join to another pair's key) is left out by the add.
         if (auto record = read_class(registry, root.handle(), name)) add_record(table, std::move(*record));
     }
 }
