@@ -18,5 +18,13 @@ mkdir -p "$(dirname "$prefix")"
   fi
 ) 9>"$prefix.lock"
 # Keeps the server up between the many short test processes.
-wineserver -p >/dev/null 2>&1 || true
-exec wine "$@"
+wineserver -p </dev/null >/dev/null 2>&1 || true
+# Wine's service processes, started by the first program of a server, inherit that
+# program's standard handles and outlive it: a caller that waits for the end of its output
+# (CTest does) would wait for them. So the program writes to files, passed on when it ends.
+out=$(mktemp); err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+status=0
+wine "$@" >"$out" 2>"$err" || status=$?
+cat "$out"; cat "$err" >&2
+exit $status
