@@ -3,6 +3,7 @@
 # under ASan and UBSan) and the Windows build under Wine. Ends with one summary line.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+builds=${TESSALINE_BUILD_ROOT:-$root/build}
 bash "$root/scripts/install.sh" || exit 1
 bash "$root/scripts/build.sh" native asan windows || { echo "0 passed, 1 failed: build"; exit 1; }
 
@@ -11,19 +12,19 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:$((90 + RANDOM % 100))
   Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
-  trap 'kill $xvfb 2>/dev/null; WINEPREFIX=$root/build/windows/wineprefix wineserver -k 2>/dev/null' EXIT
+  trap 'kill $xvfb 2>/dev/null; WINEPREFIX=$builds/windows/wineprefix wineserver -k 2>/dev/null' EXIT
   sleep 1
 fi
 
 status=0
 for b in native asan windows; do
   echo "== $b"
-  (cd "$root/build/$b" && ctest -j "$(nproc)" --output-on-failure --output-junit junit.xml) || status=1
+  (cd "$builds/$b" && ctest -j "$(nproc)" --output-on-failure --output-junit junit.xml) || status=1
 done
 
 passed=0; failed=0
 for b in native asan windows; do
-  x=$root/build/$b/junit.xml
+  x=$builds/$b/junit.xml
   [ -f "$x" ] || { failed=$((failed + 1)); continue; }
   t=$(grep -o 'tests="[0-9]*"' "$x" | head -n1 | tr -dc 0-9)
   f=$(grep -o 'failures="[0-9]*"' "$x" | head -n1 | tr -dc 0-9)
