@@ -3,6 +3,7 @@
 // hive mapped over HKEY_CLASSES_ROOT: 100,000 keys under the root, 30,000 ProgIDs of
 // 20,000 classes. Prints both times, best of a few rounds, and their ratio.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <ole2.h>
 
@@ -41,6 +42,7 @@ double bare_pass(std::size_t& classes) {
 // Form_Load, the placement, the window shown and painted.
 struct Phases {
     double made = 0, loaded = 0, shown = 0;  // seconds from the start
+    double tree = 0;                         // the shown tree built anew, alone
 };
 
 double start_up(std::size_t& nodes, Phases& phases) {
@@ -59,6 +61,10 @@ double start_up(std::size_t& nodes, Phases& phases) {
     platform::win32::shell::show(*window, SW_SHOWNORMAL);
     const double took = seconds_since(start);
     phases.shown = took;
+    window->tree.shown_generation.reset();
+    const auto rebuilt = Clock::now();
+    platform::win32::shell::render(*window);
+    phases.tree = seconds_since(rebuilt);
     nodes = model.TreeView.nodes.size();
     return took;
 }
@@ -90,7 +96,8 @@ int wmain() {
         std::fprintf(stderr, "fixture registry: %s\n", hive.failure().c_str());
         return 1;
     }
-    std::printf("fixture registry: %d keys under the root, made in %.1f s\n", root_keys, seconds_since(made));
+    std::printf("fixture registry: %d keys under the root, made in %.1f s\n", root_keys,
+                seconds_since(made));
 
     constexpr int rounds = 3;
     std::vector<double> bare, window, models;
@@ -110,9 +117,11 @@ int wmain() {
     const double best_window = *std::min_element(window.begin(), window.end());
     std::printf("bare registry pass:      %8.3f s (%zu classes)\n", best_bare, classes);
     std::printf("start-up to shown window: %7.3f s (%zu tree nodes)\n", best_window, nodes);
-    std::printf("  window made %.3f s, loaded and rendered %.3f s, placed and shown %.3f s\n", best_phases.made,
-                best_phases.loaded, best_phases.shown);
-    std::printf("Form_Load on the models alone: %.3f s\n", *std::min_element(models.begin(), models.end()));
+    std::printf("  window made %.3f s, loaded and rendered %.3f s, placed and shown %.3f s\n",
+                best_phases.made, best_phases.loaded, best_phases.shown);
+    std::printf("  the shown tree of %zu nodes built anew: %.3f s\n", nodes, best_phases.tree);
+    std::printf("Form_Load on the models alone: %.3f s\n",
+                *std::min_element(models.begin(), models.end()));
     std::printf("ratio: %.2f (goal: at most 1.30)\n", best_window / best_bare);
     OleUninitialize();
     return 0;

@@ -1,5 +1,6 @@
 // Tessaline: the window over the machine's registered classes.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <ole2.h>
 

@@ -9,7 +9,8 @@ namespace tessaline::window_test {
 namespace {
 
 TEST(WindowOverAnEmptyRegistry, OpensEmptyAndStaysUsable) {
-    test::FixtureHive hive({{L"CLSID", std::nullopt, true}, {L".txt", test::FixtureValue{1, std::string("txtfile\0", 8)}, true}});
+    test::FixtureHive hive({{L"CLSID", std::nullopt, true},
+                            {L".txt", test::FixtureValue{1, std::string("txtfile\0", 8)}, true}});
     ASSERT_TRUE(hive.ready()) << hive.failure();
     OpenWindow w;
     if (!w.open()) GTEST_SKIP() << "no window can be made here (is there a display?)";
@@ -17,12 +18,13 @@ TEST(WindowOverAnEmptyRegistry, OpensEmptyAndStaysUsable) {
     HWND tree = w.of(m.TreeView);
     EXPECT_TRUE(IsWindowVisible(w.window->window));
     EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 0);
-    for (const platform::Control* label : {&m.label_description, &m.label_progid, &m.label_classid, &m.label_file})
+    for (const platform::Control* label :
+         {&m.label_description, &m.label_progid, &m.label_classid, &m.label_file})
         EXPECT_EQ(text_of(w.of(*label)), L"");
-    const std::vector<const platform::Control*> hidden = {&m.list_method, &m.list_property, &m.label_nolist,
-                                                          &m.picture_clipboard, &m.picture_showclass};
-    for (const auto* control : hidden)
-        EXPECT_FALSE(IsWindowVisible(w.of(*control)));
+    const std::vector<const platform::Control*> hidden = {&m.list_method, &m.list_property,
+                                                          &m.label_nolist, &m.picture_clipboard,
+                                                          &m.picture_showclass};
+    for (const auto* control : hidden) EXPECT_FALSE(IsWindowVisible(w.of(*control)));
 
     // With no node to act on these only record what they were given.
     SendMessageW(w.of(m.check_constant), BM_CLICK, 0, 0);

@@ -64,6 +64,18 @@ std::wstring clipboard_text() {
     return text;
 }
 
+// The text the tooltip control holds for a control's tool.
+std::wstring tooltip_of(const OpenWindow& w, HWND control) {
+    wchar_t buffer[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = w.window->window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = buffer;
+    SendMessageW(w.window->tooltip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return buffer;
+}
+
 const wchar_t dictionary_clsid[] = L"{EE09B103-97E0-11CF-978F-00A02463E06F}";
 
 class DictionaryTest : public WindowTest {
@@ -119,6 +131,7 @@ TEST_F(DictionaryTest, AMethodRowClickedAndCopiedReachesTheClipboard) {
     EXPECT_TRUE(IsWindowVisible(copy));
     EXPECT_TRUE(IsWindowVisible(jump));
     EXPECT_EQ(w.model.clip_text, L".Exists (Key As Variant)");
+    EXPECT_EQ(tooltip_of(w, jump), L"Show class Boolean now");
 
     click(copy);
     EXPECT_EQ(clipboard_text(), L".Exists (Key As Variant)");
@@ -144,9 +157,15 @@ TEST_F(DictionaryTest, EnterInTheClassBoxShowsTheTypedClass) {
 TEST_F(DictionaryTest, TabMovesThroughTheShownControls) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
     auto& m = w.model;
-    ASSERT_TRUE(m.list_property.visible && m.list_method.visible && !m.list_constant.visible && !m.list_event.visible);
-    const std::vector<HWND> expected = {w.of(m.button_progid), w.of(m.check_constant), w.of(m.list_property),
-                                        w.of(m.list_method), w.of(m.text_class), w.of(m.command_class), tree};
+    ASSERT_TRUE(m.list_property.visible && m.list_method.visible && !m.list_constant.visible &&
+                !m.list_event.visible);
+    const std::vector<HWND> expected = {w.of(m.button_progid),
+                                        w.of(m.check_constant),
+                                        w.of(m.list_property),
+                                        w.of(m.list_method),
+                                        w.of(m.text_class),
+                                        w.of(m.command_class),
+                                        tree};
     SetFocus(tree);
     std::vector<HWND> seen;
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -191,7 +210,8 @@ TEST_F(DictionaryTest, ABusyClipboardLeavesThePictureShown) {
     HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread holder([&] {
-        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     nullptr, nullptr);
         const bool opened = OpenClipboard(owner) != 0;
         SetEvent(held);
         WaitForSingleObject(release, 20000);

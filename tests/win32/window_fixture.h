@@ -2,6 +2,7 @@
 // The real window over the prefix's own registry and the real type-information
 // component, made in the test process and driven by messages.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -53,7 +54,8 @@ struct OpenWindow {
         MSG message;
         while (GetTickCount64() < until) {
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (window && window->window && IsDialogMessageW(window->window, &message)) continue;
+                if (window && window->window && IsDialogMessageW(window->window, &message))
+                    continue;
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }

@@ -12,7 +12,9 @@ struct Placed {
     RECT expected;  // left, top, right, bottom in client pixels
 };
 
-RECT at(int left, int top, int width, int height) { return RECT{left, top, left + width, top + height}; }
+RECT at(int left, int top, int width, int height) {
+    return RECT{left, top, left + width, top + height};
+}
 
 TEST_F(WindowTest, IsAFixedWindowWithTheDesignedClientArea) {
     HWND main = w.window->window;
@@ -65,7 +67,8 @@ TEST_F(WindowTest, PlacesEveryControlAsDesigned) {
         EXPECT_EQ(got.bottom, c.expected.bottom) << c.name;
     }
     // The member lists keep their left and width; the layout stacks them (from the model).
-    for (const platform::ListModel* list : {&m.list_constant, &m.list_property, &m.list_method, &m.list_event}) {
+    for (const platform::ListModel* list :
+         {&m.list_constant, &m.list_property, &m.list_method, &m.list_event}) {
         const RECT got = client_rect_of(w.of(*list), main);
         EXPECT_EQ(got.left, 344);
         EXPECT_EQ(got.right - got.left, 649);
@@ -81,15 +84,21 @@ TEST_F(WindowTest, ShowsWhatTheModelsShow) {
         bool visible;
     };
     const std::vector<Seen> fixed = {
-        {"label_info", m.label_info, true},           {"TreeView", m.TreeView, true},
-        {"Frame1", m.Frame1, true},                   {"label_file", m.label_file, true},
-        {"check_constant", m.check_constant, true},   {"text_class", m.text_class, true},
-        {"command_class", m.command_class, true},     {"list_collect", m.list_collect, false},
+        {"label_info", m.label_info, true},
+        {"TreeView", m.TreeView, true},
+        {"Frame1", m.Frame1, true},
+        {"label_file", m.label_file, true},
+        {"check_constant", m.check_constant, true},
+        {"text_class", m.text_class, true},
+        {"command_class", m.command_class, true},
+        {"list_collect", m.list_collect, false},
         {"picture_clipboard", m.picture_clipboard, false},
     };
-    for (const auto& c : fixed) EXPECT_EQ(IsWindowVisible(w.of(c.control)) != 0, c.visible) << c.name;
+    for (const auto& c : fixed)
+        EXPECT_EQ(IsWindowVisible(w.of(c.control)) != 0, c.visible) << c.name;
     for (const auto& bound : w.window->controls)
-        EXPECT_EQ(IsWindowVisible(bound.window) != 0, bound.model->visible) << text_of(bound.window).c_str();
+        EXPECT_EQ(IsWindowVisible(bound.window) != 0, bound.model->visible)
+            << text_of(bound.window).c_str();
 
     EXPECT_EQ(text_of(w.of(m.label_info)), L"by Ordwyn (V1.1)");
     EXPECT_EQ(text_of(w.of(m.label_nolist)), L"No information available!");
@@ -127,11 +136,18 @@ TEST_F(WindowTest, MemberListsHaveTheirColumnsInPixels) {
     };
     // Fractions of 9735 twips, each rounded to whole twips, then to pixels.
     const std::vector<Columns> table = {
-        {"list_constant", w.model.list_constant, {{L"Constant", 162}, {L"Value", 65}, {L"Description", 341}}},
-        {"list_property", w.model.list_property,
+        {"list_constant",
+         w.model.list_constant,
+         {{L"Constant", 162}, {L"Value", 65}, {L"Description", 341}}},
+        {"list_property",
+         w.model.list_property,
          {{L"Property", 162}, {L"Type", 65}, {L"Kind", 49}, {L"Description", 276}}},
-        {"list_method", w.model.list_method, {{L"Method", 162}, {L"Declaration", 227}, {L"Description", 178}}},
-        {"list_event", w.model.list_event, {{L"Event", 162}, {L"Declaration", 227}, {L"Description", 178}}},
+        {"list_method",
+         w.model.list_method,
+         {{L"Method", 162}, {L"Declaration", 227}, {L"Description", 178}}},
+        {"list_event",
+         w.model.list_event,
+         {{L"Event", 162}, {L"Declaration", 227}, {L"Description", 178}}},
     };
     for (const auto& c : table) {
         HWND list = w.of(c.list);
@@ -141,7 +157,8 @@ TEST_F(WindowTest, MemberListsHaveTheirColumnsInPixels) {
             column.mask = LVCF_TEXT | LVCF_WIDTH;
             column.pszText = caption;
             column.cchTextMax = 64;
-            const bool there = SendMessageW(list, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column)) != 0;
+            const bool there =
+                SendMessageW(list, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column)) != 0;
             if (i == c.expected.size()) {
                 EXPECT_FALSE(there) << c.name << ": one column too many";
                 break;
@@ -151,29 +168,34 @@ TEST_F(WindowTest, MemberListsHaveTheirColumnsInPixels) {
             EXPECT_EQ(column.cx, c.expected[i].second) << c.name << " " << i;
         }
         const LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
-        EXPECT_EQ(style & (LVS_TYPEMASK | LVS_OWNERDATA | LVS_EDITLABELS), LVS_REPORT | LVS_OWNERDATA) << c.name;
+        EXPECT_EQ(style & (LVS_TYPEMASK | LVS_OWNERDATA | LVS_EDITLABELS),
+                  LVS_REPORT | LVS_OWNERDATA)
+            << c.name;
     }
 }
 
 TEST_F(WindowTest, TabsThroughTheControlsInTheDesignedOrder) {
     auto& m = w.model;
     const std::vector<const platform::Control*> order = {
-        &m.TreeView, &m.button_progid, &m.button_description, &m.check_constant,
-        &m.list_constant, &m.list_property, &m.list_method, &m.list_event,
-        &m.picture_clipboard, &m.text_class, &m.command_class, &m.picture_showclass};
+        &m.TreeView,          &m.button_progid, &m.button_description, &m.check_constant,
+        &m.list_constant,     &m.list_property, &m.list_method,        &m.list_event,
+        &m.picture_clipboard, &m.text_class,    &m.command_class,      &m.picture_showclass};
     // Tab follows the z-order of the window's children.
     std::vector<HWND> focusable;
     for (const auto* control : order) focusable.push_back(w.of(*control));
     std::vector<HWND> seen;
-    for (HWND child = GetWindow(w.window->window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = GetWindow(w.window->window, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT))
         for (HWND f : focusable)
             if (f == child) seen.push_back(child);
     EXPECT_EQ(seen, focusable);
     // Only the selected option button is a tab stop; labels and the frame take no focus.
     EXPECT_TRUE(GetWindowLongPtrW(w.of(m.button_progid), GWL_STYLE) & WS_TABSTOP);
     EXPECT_FALSE(GetWindowLongPtrW(w.of(m.button_description), GWL_STYLE) & WS_TABSTOP);
-    const std::vector<const platform::Control*> quiet = {&m.label_info, &m.Label1, &m.Frame1, &m.list_collect};
-    for (const auto* control : quiet) EXPECT_FALSE(GetWindowLongPtrW(w.of(*control), GWL_STYLE) & WS_TABSTOP);
+    const std::vector<const platform::Control*> quiet = {&m.label_info, &m.Label1, &m.Frame1,
+                                                         &m.list_collect};
+    for (const auto* control : quiet)
+        EXPECT_FALSE(GetWindowLongPtrW(w.of(*control), GWL_STYLE) & WS_TABSTOP);
 }
 
 }  // namespace

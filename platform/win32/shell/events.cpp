@@ -1,6 +1,7 @@
 #include "platform/win32/shell/events.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "ui/clip_text.h"
 #include "ui/selection.h"
@@ -35,7 +36,9 @@ void option_clicked(Shell& shell, platform::OptionButton& clicked, platform::Opt
 void check_clicked(Shell& shell) {
     HWND box = window_of(shell, shell.model.check_constant);
     const LRESULT state = SendMessageW(box, BM_GETCHECK, 0, 0);
-    shell.model.check_constant.value = state == BST_CHECKED ? 1 : state == BST_INDETERMINATE ? 2 : 0;
+    shell.model.check_constant.value = state == BST_CHECKED         ? 1
+                                       : state == BST_INDETERMINATE ? 2
+                                                                    : 0;
     run_handler(shell, ui::check_constant_Click);
 }
 
@@ -56,9 +59,11 @@ void tree_clicked(Shell& shell) {
     TVHITTESTINFO hit{};
     hit.pt = POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     ScreenToClient(tree, &hit.pt);
-    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const auto item = reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (!item || !(hit.flags & TVHT_ONITEM)) return;
-    const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    const auto selected =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (item != selected) return;
     TVITEMW read{};
     read.mask = TVIF_PARAM;
@@ -70,7 +75,8 @@ void tree_clicked(Shell& shell) {
 }
 
 void row_clicked(Shell& shell, BoundList& list, int row) {
-    if (!list.item_click || row < 0 || static_cast<std::size_t>(row) >= list.model->rows.size()) return;
+    if (!list.item_click || row < 0 || static_cast<std::size_t>(row) >= list.model->rows.size())
+        return;
     const auto index = static_cast<std::size_t>(row);
     auto click = list.item_click;
     run_handler(shell, [click, index](ui::MainWindow& model) { click(model, index); });
@@ -91,16 +97,19 @@ void answer_display_info(const BoundList& list, NMLVDISPINFOW& info) {
 bool on_list_notify(Shell& shell, BoundList& list, const NMHDR& header) {
     switch (header.code) {
         case LVN_GETDISPINFOW:
-            answer_display_info(list, const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)));
+            answer_display_info(
+                list, const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)));
             return true;
         case NM_CLICK:
-            if (!shell.rendering) row_clicked(shell, list, reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+            if (!shell.rendering)
+                row_clicked(shell, list, reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
             return true;
         case LVN_ITEMCHANGED: {
             // A row selected by the keyboard is an item click too; one selected by the mouse
             // is handled at its NM_CLICK.
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            const bool selected = (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+            const bool selected = (change.uChanged & LVIF_STATE) &&
+                                  (change.uNewState & LVIS_SELECTED) &&
                                   !(change.uOldState & LVIS_SELECTED);
             if (!shell.rendering && selected && GetKeyState(VK_LBUTTON) >= 0)
                 row_clicked(shell, list, change.iItem);
@@ -115,7 +124,8 @@ bool on_list_notify(Shell& shell, BoundList& list, const NMHDR& header) {
 void copy_user_text(Shell& shell) {
     HWND box = window_of(shell, shell.model.text_class);
     Text text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     shell.model.text_class.caption = text;
 }
 
@@ -128,32 +138,47 @@ void after_handler(Shell& shell) {
 }
 
 void on_command(Shell& shell, HWND control, UINT code) {
-    if (shell.rendering) return;
+    // BN_CLICKED and STN_CLICKED are the same code.
+    if (shell.rendering || code != BN_CLICKED) return;
     auto& m = shell.model;
     const BoundControl* bound = bound_of(shell, control);
     if (!bound) return;
     const platform::Control* model = bound->model;
-    if (code == BN_CLICKED) {  // the same code as STN_CLICKED
-        if (model == &m.button_progid) option_clicked(shell, m.button_progid, m.button_description, ui::button_progid_Click);
-        else if (model == &m.button_description) option_clicked(shell, m.button_description, m.button_progid, ui::button_description_Click);
-        else if (model == &m.check_constant) check_clicked(shell);
-        else if (model == &m.command_class) run_handler(shell, ui::command_class_Click);
-        else if (model == &m.label_progid) run_handler(shell, ui::label_progid_Click);
-        else if (model == &m.label_classid) run_handler(shell, ui::label_classid_Click);
-        else if (model == &m.picture_clipboard) run_handler(shell, ui::picture_clipboard_Click);
-        else if (model == &m.picture_showclass) run_handler(shell, ui::picture_showclass_Click);
+    if (model == &m.button_progid) {
+        option_clicked(shell, m.button_progid, m.button_description, ui::button_progid_Click);
+        return;
     }
+    if (model == &m.button_description) {
+        option_clicked(shell, m.button_description, m.button_progid, ui::button_description_Click);
+        return;
+    }
+    if (model == &m.check_constant) {
+        check_clicked(shell);
+        return;
+    }
+    const std::pair<const platform::Control*, void (*)(ui::MainWindow&)> clicks[] = {
+        {&m.command_class, ui::command_class_Click},
+        {&m.label_progid, ui::label_progid_Click},
+        {&m.label_classid, ui::label_classid_Click},
+        {&m.picture_clipboard, ui::picture_clipboard_Click},
+        {&m.picture_showclass, ui::picture_showclass_Click},
+    };
+    for (const auto& [clicked, handler] : clicks)
+        if (model == clicked) run_handler(shell, handler);
 }
 
 bool on_notify(Shell& shell, const NMHDR& header, LRESULT& result) {
     result = 0;
     if (header.hwndFrom == shell.tree.window) {
         if (shell.rendering) return false;
-        if (header.code == TVN_SELCHANGEDW) node_selected(shell, reinterpret_cast<const NMTREEVIEWW&>(header));
-        else if (header.code == NM_CLICK) tree_clicked(shell);
+        if (header.code == TVN_SELCHANGEDW)
+            node_selected(shell, reinterpret_cast<const NMTREEVIEWW&>(header));
+        else if (header.code == NM_CLICK)
+            tree_clicked(shell);
         return false;
     }
-    if (BoundList* list = list_of(shell, header.hwndFrom)) return on_list_notify(shell, *list, header);
+    if (BoundList* list = list_of(shell, header.hwndFrom))
+        return on_list_notify(shell, *list, header);
     return false;
 }
 
@@ -165,14 +190,16 @@ LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
             // Enter belongs to the box, not to the dialog navigation.
             LRESULT code = DefSubclassProc(window, message, wparam, lparam);
             const auto* pending = reinterpret_cast<const MSG*>(lparam);
-            if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+            if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+                code |= DLGC_WANTALLKEYS;
             return code;
         }
         case WM_CHAR:
             // KeyPress comes first; the key then goes on to the box unchanged.
             if (!shell.rendering) {
                 const auto key = static_cast<std::uint16_t>(wparam);
-                run_handler(shell, [key](ui::MainWindow& model) { ui::text_class_KeyPress(model, key); });
+                run_handler(shell,
+                            [key](ui::MainWindow& model) { ui::text_class_KeyPress(model, key); });
             }
             break;
         case WM_NCDESTROY: RemoveWindowSubclass(window, text_box_proc, id); break;
@@ -194,9 +221,12 @@ LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
             auto& m = shell.model;
             const BoundControl* bound = bound_of(shell, window);
             if (!bound) return result;
-            if (bound->model == &m.button_progid) run_handler(shell, ui::button_progid_MouseUp);
-            else if (bound->model == &m.button_description) run_handler(shell, ui::button_description_MouseUp);
-            else if (bound->model == &m.check_constant) run_handler(shell, ui::check_constant_MouseUp);
+            if (bound->model == &m.button_progid)
+                run_handler(shell, ui::button_progid_MouseUp);
+            else if (bound->model == &m.button_description)
+                run_handler(shell, ui::button_description_MouseUp);
+            else if (bound->model == &m.check_constant)
+                run_handler(shell, ui::check_constant_MouseUp);
             return result;
         }
         case WM_NCDESTROY: RemoveWindowSubclass(window, mouse_up_proc, id); break;

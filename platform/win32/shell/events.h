@@ -29,9 +29,9 @@ bool on_notify(Shell& shell, const NMHDR& header, LRESULT& result);
 
 // Subclass procedures: the text box (KeyPress of every character, Enter included) and the
 // option buttons and check box (MouseUp).
-LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                               UINT_PTR id, DWORD_PTR shell);
-LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                               UINT_PTR id, DWORD_PTR shell);
+LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                               DWORD_PTR shell);
+LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                               DWORD_PTR shell);
 
 }  // namespace tessaline::platform::win32::shell

@@ -98,7 +98,7 @@ DWORD ex_style_of(ControlKind kind) {
 }
 
 void (*item_click_of(const ui::MainWindow& m, const platform::Control* list))(ui::MainWindow&,
-                                                                             std::size_t) {
+                                                                              std::size_t) {
     if (list == &m.list_constant) return ui::list_constant_ItemClick;
     if (list == &m.list_property) return ui::list_property_ItemClick;
     if (list == &m.list_method) return ui::list_method_ItemClick;
@@ -114,18 +114,8 @@ HFONT font_for(const Shell& shell, const platform::Control* model) {
 
 void apply_fonts(Shell& shell) {
     for (const auto& bound : shell.controls)
-        SendMessageW(bound.window, WM_SETFONT, reinterpret_cast<WPARAM>(font_for(shell, bound.model)),
-                     TRUE);
-}
-
-void add_tool(Shell& shell, HWND control) {
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
-    tool.hwnd = shell.window;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(shell.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(bound.window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(font_for(shell, bound.model)), TRUE);
 }
 
 HBITMAP load_picture(HINSTANCE instance, int id) {
@@ -137,10 +127,9 @@ bool make_controls(Shell& shell) {
     int id = first_control_id;
     for (const Spec& spec : control_specs(shell.model)) {
         const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(spec.kind) | spec.style;
-        HWND control = CreateWindowExW(ex_style_of(spec.kind), class_of(spec.kind), L"", style,
-                                       0, 0, 0, 0, shell.window,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
-                                       shell.instance, nullptr);
+        HWND control = CreateWindowExW(
+            ex_style_of(spec.kind), class_of(spec.kind), L"", style, 0, 0, 0, 0, shell.window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), shell.instance, nullptr);
         if (!control) return false;
         BoundControl bound;
         bound.model = spec.model;
@@ -148,7 +137,6 @@ bool make_controls(Shell& shell) {
         bound.window = control;
         bound.in_frame = spec.in_frame;
         shell.controls.push_back(bound);
-        add_tool(shell, control);
         const auto data = reinterpret_cast<DWORD_PTR>(&shell);
         switch (spec.kind) {
             case ControlKind::list: {
@@ -220,9 +208,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             break;
         }
         case WM_CTLCOLORSTATIC:
-            return label_colours(*shell, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-        case WM_DPICHANGED:
-            return on_dpi_changed(*shell, *reinterpret_cast<const RECT*>(lparam));
+            return label_colours(*shell, reinterpret_cast<HDC>(wparam),
+                                 reinterpret_cast<HWND>(lparam));
+        case WM_DPICHANGED: return on_dpi_changed(*shell, *reinterpret_cast<const RECT*>(lparam));
         case WM_ACTIVATE:
             // The focus goes back to the control that had it, as in a dialog.
             if (LOWORD(wparam) == WA_INACTIVE) {
@@ -251,8 +239,8 @@ bool register_class(HINSTANCE instance) {
     wc.lpfnWndProc = window_proc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TESSALINE));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TESSALINE), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TESSALINE),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -273,13 +261,13 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
     if (!register_class(instance)) return nullptr;
     auto shell = std::make_unique<Shell>(model, instance);
     // Made at the origin, on the primary monitor; render gives it its size, place its position.
-    CreateWindowExW(window_ex_style, window_class, L"", window_style, 0, 0, 0,
-                    0, nullptr, nullptr, instance, shell.get());
+    CreateWindowExW(window_ex_style, window_class, L"", window_style, 0, 0, 0, 0, nullptr, nullptr,
+                    instance, shell.get());
     if (!shell->window) return nullptr;
-    shell->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, shell->window,
-                                     nullptr, instance, nullptr);
+    shell->tooltip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, shell->window, nullptr, instance, nullptr);
     shell->fonts = make_fonts(window_dpi(shell->window));
     if (!make_controls(*shell)) return nullptr;
     apply_fonts(*shell);

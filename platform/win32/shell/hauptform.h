@@ -2,6 +2,7 @@
 // The window shell: the Win32 window of ui::MainWindow. It renders the models, turns the
 // window's messages into calls of the ui handlers and holds no logic of its own.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct BoundControl {
     bool in_frame = false;  // placed from Frame1's top left corner
     std::optional<RECT> shown_rect;
     std::optional<Text> shown_caption;
-    std::optional<Text> shown_tooltip;
+    std::optional<Text> shown_tooltip;  // none until the control has a tool
     std::optional<bool> shown_visible;
 };
 

@@ -20,7 +20,8 @@ bool same_columns(const std::vector<platform::ListColumn>& a,
 
 Text window_text(HWND window) {
     Text text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -45,10 +46,13 @@ RECT pixel_rect(const Shell& shell, const BoundControl& bound) {
 
 void render_window(Shell& shell) {
     const auto& model = shell.model.Hauptform;
-    if (window_text(shell.window) != model.caption) SetWindowTextW(shell.window, model.caption.c_str());
+    if (window_text(shell.window) != model.caption)
+        SetWindowTextW(shell.window, model.caption.c_str());
     HWND w = shell.window;
-    const SIZE client{twips_to_pixels(w, model.geometry.width), twips_to_pixels(w, model.geometry.height)};
-    if (shell.shown_client && shell.shown_client->cx == client.cx && shell.shown_client->cy == client.cy)
+    const SIZE client{twips_to_pixels(w, model.geometry.width),
+                      twips_to_pixels(w, model.geometry.height)};
+    if (shell.shown_client && shell.shown_client->cx == client.cx &&
+        shell.shown_client->cy == client.cy)
         return;
     RECT outer{0, 0, client.cx, client.cy};
     AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)), FALSE,
@@ -58,20 +62,26 @@ void render_window(Shell& shell) {
     shell.shown_client = client;
 }
 
+// A control gets its tool when it first has a tooltip: the tool subclasses the control,
+// and under Wine that makes every message to it slow (a tree of 20,000 nodes fills seven
+// times slower), so the tree and the lists, which never have one, go without.
 void render_tooltip(Shell& shell, BoundControl& bound) {
-    if (bound.shown_tooltip == bound.model->tooltip) return;
+    const Text& text = bound.model->tooltip;
+    if (bound.shown_tooltip == text || (!bound.shown_tooltip && text.empty())) return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
     tool.hwnd = shell.window;
     tool.uId = reinterpret_cast<UINT_PTR>(bound.window);
-    tool.lpszText = const_cast<wchar_t*>(bound.model->tooltip.c_str());
-    SendMessageW(shell.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-    bound.shown_tooltip = bound.model->tooltip;
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    SendMessageW(shell.tooltip, bound.shown_tooltip ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+                 reinterpret_cast<LPARAM>(&tool));
+    bound.shown_tooltip = text;
 }
 
 bool has_caption(ControlKind kind) {
-    return kind == ControlKind::label || kind == ControlKind::option || kind == ControlKind::check ||
-           kind == ControlKind::push || kind == ControlKind::frame;
+    return kind == ControlKind::label || kind == ControlKind::option ||
+           kind == ControlKind::check || kind == ControlKind::push || kind == ControlKind::frame;
 }
 
 void render_control(Shell& shell, BoundControl& bound) {
@@ -131,8 +141,8 @@ void render_columns(Shell& shell, BoundList& list) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = const_cast<wchar_t*>(columns[i].caption.c_str());
-        column.cx = twips_to_pixels(shell.window, columns[i].width > 0 ? columns[i].width
-                                                                       : default_column_twips);
+        column.cx = twips_to_pixels(shell.window,
+                                    columns[i].width > 0 ? columns[i].width : default_column_twips);
         column.iSubItem = static_cast<int>(i);
         SendMessageW(list.window, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
@@ -146,7 +156,8 @@ void render_rows(BoundList& list) {
     SendMessageW(list.window, LVM_SETITEMCOUNT, rows.size(), LVSICF_NOSCROLL);
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list.window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SendMessageW(list.window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&none));
     if (!rows.empty()) SendMessageW(list.window, LVM_ENSUREVISIBLE, 0, FALSE);
     InvalidateRect(list.window, nullptr, TRUE);
     list.shown_rows = rows;
@@ -158,7 +169,8 @@ void render_list(Shell& shell, BoundList& list) {
     render_rows(list);
 }
 
-HTREEITEM insert_node(HWND tree, HTREEITEM parent, const platform::TreeNode& node, platform::NodeId id) {
+HTREEITEM insert_node(HWND tree, HTREEITEM parent, const platform::TreeNode& node,
+                      platform::NodeId id) {
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;  // appending is the fast way; inserting in front is slow
@@ -198,7 +210,8 @@ void render_tree(Shell& shell) {
     if (shell.tree.shown_generation != model.generation) rebuild_tree(shell);
     if (shell.tree.shown_selection == model.selected) return;
     HTREEITEM item = nullptr;
-    if (model.selected && *model.selected < shell.tree.items.size()) item = shell.tree.items[*model.selected];
+    if (model.selected && *model.selected < shell.tree.items.size())
+        item = shell.tree.items[*model.selected];
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     shell.tree.shown_selection = model.selected;
 }
