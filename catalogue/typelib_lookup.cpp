@@ -67,8 +67,8 @@ Version parse_version(const Text& text) {
 std::span<const Text> typelib_platforms() {
     static const Text platforms[] = {L"win64", L"win32"};
     // A 64-bit build reads win64 first and falls back to win32; a 32-bit build win32 alone.
-    if constexpr (sizeof(void*) == 8) return platforms;
-    return std::span<const Text>(platforms).subspan(1);
+    const std::span<const Text> all(platforms);
+    return sizeof(void*) == 8 ? all : all.subspan(1);
 }
 
 Text find_typelib_file(platform::RegistrySource& registry, const Text& identifier, Version version,
