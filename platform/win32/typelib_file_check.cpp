@@ -44,7 +44,12 @@ std::uint16_t word_at(const unsigned char* data, std::size_t offset) {
 //   type-info record's offset, or with bit 0 set an offset into the import table.
 // - A value is inline when negative, else an offset into the custom data: a VARTYPE word
 //   followed by the data, for a string its length and its characters.
-// - The reference table holds {type, flags, custom data, next} records.
+// - A type-info record's word at 0x54 is, for a coclass, the offset of its first record in
+//   the reference table, {type reference, flags, custom data, next}, one for each implemented
+//   interface (count at 0x4C); for an interface, the reference to its one base; for an alias,
+//   the aliased type.
+// - Custom data is listed by {GUID offset, value, next} records (segment 12).
+// - The GUID table holds {GUID, type reference (or -1, -2), next} entries of 24 bytes.
 enum Segment : std::size_t {
     typeinfo_segment, import_segment, import_file_segment, reference_segment, guid_hash_segment,
     guid_segment, name_hash_segment, name_segment, string_segment, type_segment,
@@ -72,6 +77,11 @@ struct Msft {
         const auto vt = type & 0xFFF;
         return vt < VT_PTR || vt > VT_USERDEFINED;
     }
+    // A reference to a type: a type-info record's offset, or an import's with bit 0 set.
+    bool reference_fits(std::int64_t reference) const {
+        return (reference & 1) ? within(reference & ~std::int64_t{3}, import_segment, 12)
+                               : reference >= 0 && reference / 0x64 < typeinfos;
+    }
     bool value_fits(std::int64_t value) const {
         if (value < 0) return true;
         if (!within(value, value_segment, 2)) return false;
@@ -82,7 +92,7 @@ struct Msft {
     }
 };
 
-bool type_table_fits(const Msft& m) {
+bool tables_fit(const Msft& m) {
     for (std::int64_t e = 0; e + 8 <= m.length[type_segment]; e += 8) {
         const auto entry = m.in(type_segment, e);
         const std::int64_t next = int_at(m.data, entry + 4);
@@ -94,9 +104,7 @@ bool type_table_fits(const Msft& m) {
                 if (!m.within(next, array_segment, 8)) return false;
                 break;
             case VT_USERDEFINED:
-                if ((next & 1) ? !m.within(next & ~std::int64_t{3}, import_segment, 12)
-                               : next < 0 || next / 0x64 >= m.typeinfos)
-                    return false;
+                if (!m.reference_fits(next)) return false;
                 break;
             default: break;
         }
@@ -106,11 +114,47 @@ bool type_table_fits(const Msft& m) {
     for (std::int64_t r = 0; r + 16 <= m.length[reference_segment]; r += 16) {
         const auto record = m.in(reference_segment, r);
         const std::int64_t next = int_at(m.data, record + 12);
-        if (!m.within_or_none(int_at(m.data, record + 8), value_guid_segment) ||
+        if (!m.reference_fits(int_at(m.data, record)) ||
+            !m.within_or_none(int_at(m.data, record + 8), value_guid_segment) ||
             !(next == -1 || m.within(next, reference_segment, 16)))
             return false;
     }
+    for (std::int64_t g = 0; g + 24 <= m.length[guid_segment]; g += 24) {
+        const auto entry = m.in(guid_segment, g);
+        const std::int64_t reference = int_at(m.data, entry + 16), next = int_at(m.data, entry + 20);
+        if (!(reference == -1 || reference == -2 || m.reference_fits(reference)) ||
+            !(next == -1 || m.within(next, guid_segment, 24)))
+            return false;
+    }
+    for (std::int64_t c = 0; c + 12 <= m.length[value_guid_segment]; c += 12) {
+        const auto record = m.in(value_guid_segment, c);
+        const std::int64_t next = int_at(m.data, record + 8);
+        if (!m.within(int_at(m.data, record), guid_segment, 16) ||
+            !m.within(int_at(m.data, record + 4), value_segment) ||
+            !m.value_fits(int_at(m.data, record + 4)) ||
+            !(next == -1 || m.within(next, value_guid_segment, 12)))
+            return false;
+    }
     return true;
+}
+
+bool typeinfo_links_fit(const Msft& m, std::size_t typeinfo) {
+    const std::int64_t link = int_at(m.data, typeinfo + 0x54);
+    switch (int_at(m.data, typeinfo) & 0xF) {
+        case TKIND_COCLASS: {
+            // The implemented interfaces (count at 0x4C) are a chain of reference records.
+            std::int64_t record = link;
+            for (std::int64_t i = word_at(m.data, typeinfo + 0x4C); i > 0; --i) {
+                if (!m.within(record, reference_segment, 16)) return false;
+                record = int_at(m.data, m.in(reference_segment, record) + 12);
+            }
+            return link == -1 || m.within(link, reference_segment, 16);
+        }
+        case TKIND_INTERFACE: case TKIND_DISPATCH:  // at most one base
+            return word_at(m.data, typeinfo + 0x4C) <= 1 && (link == -1 || m.reference_fits(link));
+        case TKIND_ALIAS: return m.type_fits(link);
+        default: return true;
+    }
 }
 
 bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length) {
@@ -151,10 +195,12 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
         const auto at = static_cast<std::size_t>(i) * 4;
         if (!m.within_or_none(int_at(m.data, arrays + members * 4 + at), name_segment)) return false;
         const std::int64_t offset = int_at(m.data, arrays + members * 8 + at);
-        if (offset < 0 || offset + 12 > length) return false;
+        // Records are made of 32-bit words.
+        if (offset < 0 || offset % 4 != 0 || offset + 12 > length) return false;
         const auto record = records + static_cast<std::size_t>(offset);
         const std::int64_t record_length = word_at(m.data, record);
-        if (record_length < 12 || offset + record_length > length) return false;
+        if (record_length < 12 || record_length % 4 != 0 || offset + record_length > length)
+            return false;
         if (!m.type_fits(int_at(m.data, record + 4))) return false;
         if (i < functions) {
             if (!function_fits(m, record, record_length)) return false;
@@ -189,7 +235,7 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
             return false;
         }
     }
-    if (!type_table_fits(m)) return false;
+    if (!tables_fit(m)) return false;
     for (std::int64_t t = 0; t < m.typeinfos; ++t) {
         const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
         if (!m.within(record, typeinfo_segment, typeinfo_record)) return false;
@@ -197,7 +243,7 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
         if (!m.within_or_none(int_at(data, typeinfo + 0x2C), guid_segment) ||
             !m.within(int_at(data, typeinfo + 0x34), name_segment) ||
             !m.within_or_none(int_at(data, typeinfo + 0x3C), string_segment) ||
-            !member_block_fits(m, typeinfo))
+            !typeinfo_links_fit(m, typeinfo) || !member_block_fits(m, typeinfo))
             return false;
     }
     return true;

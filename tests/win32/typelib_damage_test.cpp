@@ -29,6 +29,19 @@ std::vector<char> read_fixture(const Text& name) {
     return bytes;
 }
 
+// The type library that a DLL holds as its resource 1.
+std::vector<char> library_resource(const Text& dll) {
+    const HMODULE module =
+        LoadLibraryExW(dll.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    std::vector<char> bytes;
+    if (const HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(1), L"TYPELIB") : nullptr) {
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+        bytes.assign(data, data + SizeofResource(module, found));
+    }
+    if (module) FreeLibrary(module);
+    return bytes;
+}
+
 // Everything a class inspection would ask of the library.
 void inspect_everything(TypeLibrary& library) {
     library.set_type_filter(512, 0, -1);
@@ -82,25 +95,36 @@ TEST(TypeLibraryDamage, FilesWithoutALibraryFailCleanly) {
     }
 }
 
-// Damaged copies of a good library, cut short and with single bits flipped. The cheap check
+// Damaged copies of good libraries, cut short and with single bits flipped. The cheap check
 // turns away every cut one; a flipped one may still load and must then be read safely.
-// Without the check, 134 of these 340 files crash the process under Wine.
+// Without the check, 134 of the 340 copies of the fixture crash the process under Wine.
 TEST(TypeLibraryDamage, CutAndFlippedLibrariesNeverCrash) {
-    const std::vector<char> good = read_fixture(L"widgets");
-    ASSERT_GT(good.size(), 1000u);
+    struct Source {
+        const char* note;
+        std::vector<char> bytes;
+    };
+    const Source sources[] = {
+        {"the widgets fixture", read_fixture(L"widgets")},
+        {"scrrun's library", library_resource(L"C:\\windows\\system32\\scrrun.dll")},
+    };
     const Text path = scratch_folder(L"damage") + L"\\damaged.tlb";
     win32::OleTypeLibReader reader;
-    for (std::size_t cut = 0; cut < good.size(); cut += 64) {
-        ASSERT_TRUE(write_file(path, std::vector<char>(good.begin(), good.begin() + cut)));
-        EXPECT_THROW(reader.library_from_file(path), ComponentFailure) << "cut at " << cut;
-    }
-    for (std::size_t at = 0; at < good.size(); at += 37) {
-        auto flipped = good;
-        flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
-        ASSERT_TRUE(write_file(path, flipped));
-        try {
-            inspect_everything(*reader.library_from_file(path));
-        } catch (const ComponentFailure&) {
+    for (const auto& source : sources) {
+        const auto& good = source.bytes;
+        ASSERT_GT(good.size(), 1000u) << source.note;
+        for (std::size_t cut = 0; cut < good.size(); cut += 64) {
+            ASSERT_TRUE(write_file(path, std::vector<char>(good.begin(), good.begin() + cut)));
+            EXPECT_THROW(reader.library_from_file(path), ComponentFailure)
+                << source.note << ", cut at " << cut;
+        }
+        for (std::size_t at = 0; at < good.size(); at += 37) {
+            auto flipped = good;
+            flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
+            ASSERT_TRUE(write_file(path, flipped));
+            try {
+                inspect_everything(*reader.library_from_file(path));
+            } catch (const ComponentFailure&) {
+            }
         }
     }
 }
