@@ -152,8 +152,8 @@ bool typeinfo_links_fit(const Msft& m, std::size_t typeinfo) {
         }
         case TKIND_INTERFACE: case TKIND_DISPATCH:  // at most one base
             return word_at(m.data, typeinfo + 0x4C) <= 1 && (link == -1 || m.reference_fits(link));
-        case TKIND_ALIAS: return m.type_fits(link);
-        default: return true;
+        case TKIND_ALIAS: return word_at(m.data, typeinfo + 0x4C) == 0 && m.type_fits(link);
+        default: return word_at(m.data, typeinfo + 0x4C) == 0;  // enums, records, modules
     }
 }
 
@@ -163,6 +163,12 @@ bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length
     const std::int64_t parameters = static_cast<std::int16_t>(word_at(m.data, record + 0x14));
     const bool defaults = int_at(m.data, record + 0x10) & has_defaults;
     if (parameters < 0 || 24 + (defaults ? 16 : 12) * parameters > record_length) return false;
+    // Optional words between 24 and the parameters: help context, help string (28), entry,
+    // reserved, reserved, help string context, custom data (48).
+    const std::int64_t optional_end = record_length - (defaults ? 16 : 12) * parameters;
+    if ((optional_end >= 32 && !m.within_or_none(int_at(m.data, record + 28), string_segment)) ||
+        (optional_end >= 52 && !m.within_or_none(int_at(m.data, record + 48), value_guid_segment)))
+        return false;
     for (std::int64_t a = 0; a < parameters; ++a) {
         const auto parameter = record + static_cast<std::size_t>(record_length - 12 * (parameters - a));
         const std::int64_t type = int_at(m.data, parameter);
@@ -181,6 +187,8 @@ bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length
     return true;
 }
 
+// oleaut32 reads the records both one after the other, by their lengths, and through the
+// offsets at the end of the block: the two must agree.
 bool member_block_fits(const Msft& m, std::size_t typeinfo) {
     const std::int64_t functions = word_at(m.data, typeinfo + 0x18);
     const std::int64_t members = functions + word_at(m.data, typeinfo + 0x1A);
@@ -191,24 +199,31 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
     if (length < 0 || block + 4 + length + 12 * members > m.size) return false;
     const auto records = static_cast<std::size_t>(block + 4);
     const auto arrays = records + static_cast<std::size_t>(length);
+    std::int64_t offset = 0;
     for (std::int64_t i = 0; i < members; ++i) {
         const auto at = static_cast<std::size_t>(i) * 4;
-        if (!m.within_or_none(int_at(m.data, arrays + members * 4 + at), name_segment)) return false;
-        const std::int64_t offset = int_at(m.data, arrays + members * 8 + at);
-        // Records are made of 32-bit words.
-        if (offset < 0 || offset % 4 != 0 || offset + 12 > length) return false;
+        const std::int64_t listed = int_at(m.data, arrays + members * 8 + at);
+        if (!m.within_or_none(int_at(m.data, arrays + members * 4 + at), name_segment) ||
+            listed != offset || offset + 12 > length)
+            return false;
         const auto record = records + static_cast<std::size_t>(offset);
         const std::int64_t record_length = word_at(m.data, record);
+        // Records are made of 32-bit words.
         if (record_length < 12 || record_length % 4 != 0 || offset + record_length > length)
             return false;
         if (!m.type_fits(int_at(m.data, record + 4))) return false;
         if (i < functions) {
             if (!function_fits(m, record, record_length)) return false;
         } else {
-            if (record_length < 20) return false;
+            // Optional words from 20 on: help context, help string (24), reserved, custom data (32).
+            if (record_length < 20 ||
+                (record_length >= 28 && !m.within_or_none(int_at(m.data, record + 24), string_segment)) ||
+                (record_length >= 36 && !m.within_or_none(int_at(m.data, record + 32), value_guid_segment)))
+                return false;
             if (word_at(m.data, record + 12) == VAR_CONST && !m.value_fits(int_at(m.data, record + 16)))
                 return false;
         }
+        offset += record_length;
     }
     return true;
 }
@@ -235,7 +250,13 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
             return false;
         }
     }
-    if (!tables_fit(m)) return false;
+    // The library's GUID, help string, name, help file and custom data.
+    if (!m.within_or_none(int_at(data, 0x08), guid_segment) ||
+        !m.within_or_none(int_at(data, 0x24), string_segment) ||
+        !m.within_or_none(int_at(data, 0x38), name_segment) ||
+        !m.within_or_none(int_at(data, 0x3C), string_segment) ||
+        !m.within_or_none(int_at(data, 0x40), value_guid_segment) || !tables_fit(m))
+        return false;
     for (std::int64_t t = 0; t < m.typeinfos; ++t) {
         const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
         if (!m.within(record, typeinfo_segment, typeinfo_record)) return false;
@@ -243,6 +264,7 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
         if (!m.within_or_none(int_at(data, typeinfo + 0x2C), guid_segment) ||
             !m.within(int_at(data, typeinfo + 0x34), name_segment) ||
             !m.within_or_none(int_at(data, typeinfo + 0x3C), string_segment) ||
+            !m.within_or_none(int_at(data, typeinfo + 0x48), value_guid_segment) ||
             !typeinfo_links_fit(m, typeinfo) || !member_block_fits(m, typeinfo))
             return false;
     }
