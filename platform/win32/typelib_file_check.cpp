@@ -68,6 +68,15 @@ struct Msft {
     bool within_or_none(std::int64_t at, Segment segment) const {
         return at == -1 || within(at, segment);
     }
+    // An offset of one of the fixed-size entries of a table, or -1.
+    bool entry_or_none(std::int64_t at, Segment segment, std::int64_t entry) const {
+        return at == -1 || (at % entry == 0 && within(at, segment, entry));
+    }
+    bool custom_data_fits(std::int64_t at) const { return entry_or_none(at, value_guid_segment, 12); }
+    bool guid_fits(std::int64_t at) const { return entry_or_none(at, guid_segment, 24); }
+    bool reference_record_fits(std::int64_t at) const {
+        return entry_or_none(at, reference_segment, 16);
+    }
     std::size_t in(Segment segment, std::int64_t at) const {
         return static_cast<std::size_t>(offset[segment] + at);
     }
@@ -115,24 +124,23 @@ bool tables_fit(const Msft& m) {
         const auto record = m.in(reference_segment, r);
         const std::int64_t next = int_at(m.data, record + 12);
         if (!m.reference_fits(int_at(m.data, record)) ||
-            !m.within_or_none(int_at(m.data, record + 8), value_guid_segment) ||
-            !(next == -1 || m.within(next, reference_segment, 16)))
+            !m.custom_data_fits(int_at(m.data, record + 8)) ||
+            !m.reference_record_fits(next))
             return false;
     }
     for (std::int64_t g = 0; g + 24 <= m.length[guid_segment]; g += 24) {
         const auto entry = m.in(guid_segment, g);
         const std::int64_t reference = int_at(m.data, entry + 16), next = int_at(m.data, entry + 20);
-        if (!(reference == -1 || reference == -2 || m.reference_fits(reference)) ||
-            !(next == -1 || m.within(next, guid_segment, 24)))
+        if (!(reference == -1 || reference == -2 || m.reference_fits(reference)) || !m.guid_fits(next))
             return false;
     }
     for (std::int64_t c = 0; c + 12 <= m.length[value_guid_segment]; c += 12) {
         const auto record = m.in(value_guid_segment, c);
         const std::int64_t next = int_at(m.data, record + 8);
-        if (!m.within(int_at(m.data, record), guid_segment, 16) ||
+        if (int_at(m.data, record) == -1 || !m.guid_fits(int_at(m.data, record)) ||
             !m.within(int_at(m.data, record + 4), value_segment) ||
             !m.value_fits(int_at(m.data, record + 4)) ||
-            !(next == -1 || m.within(next, value_guid_segment, 12)))
+            !m.custom_data_fits(next))
             return false;
     }
     return true;
@@ -145,10 +153,10 @@ bool typeinfo_links_fit(const Msft& m, std::size_t typeinfo) {
             // The implemented interfaces (count at 0x4C) are a chain of reference records.
             std::int64_t record = link;
             for (std::int64_t i = word_at(m.data, typeinfo + 0x4C); i > 0; --i) {
-                if (!m.within(record, reference_segment, 16)) return false;
+                if (record == -1 || !m.reference_record_fits(record)) return false;
                 record = int_at(m.data, m.in(reference_segment, record) + 12);
             }
-            return link == -1 || m.within(link, reference_segment, 16);
+            return m.reference_record_fits(link);
         }
         case TKIND_INTERFACE: case TKIND_DISPATCH:  // at most one base
             return word_at(m.data, typeinfo + 0x4C) <= 1 && (link == -1 || m.reference_fits(link));
@@ -167,7 +175,7 @@ bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length
     // reserved, reserved, help string context, custom data (48).
     const std::int64_t optional_end = record_length - (defaults ? 16 : 12) * parameters;
     if ((optional_end >= 32 && !m.within_or_none(int_at(m.data, record + 28), string_segment)) ||
-        (optional_end >= 52 && !m.within_or_none(int_at(m.data, record + 48), value_guid_segment)))
+        (optional_end >= 52 && !m.custom_data_fits(int_at(m.data, record + 48))))
         return false;
     for (std::int64_t a = 0; a < parameters; ++a) {
         const auto parameter = record + static_cast<std::size_t>(record_length - 12 * (parameters - a));
@@ -218,7 +226,7 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
             // Optional words from 20 on: help context, help string (24), reserved, custom data (32).
             if (record_length < 20 ||
                 (record_length >= 28 && !m.within_or_none(int_at(m.data, record + 24), string_segment)) ||
-                (record_length >= 36 && !m.within_or_none(int_at(m.data, record + 32), value_guid_segment)))
+                (record_length >= 36 && !m.custom_data_fits(int_at(m.data, record + 32))))
                 return false;
             if (word_at(m.data, record + 12) == VAR_CONST && !m.value_fits(int_at(m.data, record + 16)))
                 return false;
@@ -251,20 +259,20 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
         }
     }
     // The library's GUID, help string, name, help file and custom data.
-    if (!m.within_or_none(int_at(data, 0x08), guid_segment) ||
+    if (!m.guid_fits(int_at(data, 0x08)) ||
         !m.within_or_none(int_at(data, 0x24), string_segment) ||
         !m.within_or_none(int_at(data, 0x38), name_segment) ||
         !m.within_or_none(int_at(data, 0x3C), string_segment) ||
-        !m.within_or_none(int_at(data, 0x40), value_guid_segment) || !tables_fit(m))
+        !m.custom_data_fits(int_at(data, 0x40)) || !tables_fit(m))
         return false;
     for (std::int64_t t = 0; t < m.typeinfos; ++t) {
         const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
         if (!m.within(record, typeinfo_segment, typeinfo_record)) return false;
         const auto typeinfo = m.in(typeinfo_segment, record);
-        if (!m.within_or_none(int_at(data, typeinfo + 0x2C), guid_segment) ||
+        if (!m.guid_fits(int_at(data, typeinfo + 0x2C)) ||
             !m.within(int_at(data, typeinfo + 0x34), name_segment) ||
             !m.within_or_none(int_at(data, typeinfo + 0x3C), string_segment) ||
-            !m.within_or_none(int_at(data, typeinfo + 0x48), value_guid_segment) ||
+            !m.custom_data_fits(int_at(data, typeinfo + 0x48)) ||
             !typeinfo_links_fit(m, typeinfo) || !member_block_fits(m, typeinfo))
             return false;
     }
