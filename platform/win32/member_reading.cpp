@@ -113,6 +113,10 @@ FunctionView read_function(ITypeInfo& owner, const FUNCDESC& desc, bool assignin
         detail.value_type = read_type(owner, param.tdesc);
         view.parameters.parameters.push_back(std::move(detail));
     }
+    // The parameter array of a vararg function may be left out by a Basic caller, as an
+    // optional one may; type libraries do not flag it so.
+    if (desc.cParamsOpt == -1 && !view.parameters.parameters.empty())
+        view.parameters.parameters.back().optional_flag = 1;
     return view;
 }
 

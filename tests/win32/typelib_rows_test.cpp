@@ -36,7 +36,7 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
          L"Find | Function Find (Text As String, [Start As Long = 1], [Zero As Long], "
          L"[Empty As String], [Quote As String = \"say \"hi\"\"], [MatchCase As Boolean = True], "
          L"[WholeWord As Boolean = False]) As Long | \n"
-         L"Sum | Function Sum (Values()  As Variant) As Double | \n"
+         L"Sum | Function Sum ([ParamArray Values()  As Variant]) As Double | \n"
          L"Names | Function Names ()()  As String | \n"
          L"Fill | Sub Fill (Values()  As Long, Depths()  As Level) | \n"
          L"Swap | Sub Swap (Left As Long, Right As Variant) | \n"
