@@ -2,7 +2,7 @@
 # wine-run.sh PREFIX PROGRAM [ARGS...]: runs a Windows program under Wine in the private
 # prefix PREFIX (made on first use), never in ~/.wine. CMake's emulator for the Windows build.
 set -euo pipefail
-prefix=$1; shift
+prefix=$(realpath -m "$1"); shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 # No installer dialog for Mono or Gecko may wait for a click.
