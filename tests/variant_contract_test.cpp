@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
 #include "platform/memory/portable_variant.h"
 #include "tests/support/variant_cases.h"
 
 namespace tessaline {
 namespace {
 
-using platform::ComponentFailure;
-
-std::optional<Text> text_or_failure(auto&& operation) {
-    try {
-        return operation();
-    } catch (const ComponentFailure&) {
-        return std::nullopt;
-    }
-}
+using test::text_or_failure;
 
 TEST(VariantContract, PortableVariantsMeetTheTable) {
     platform::PortableVariants variants;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/variant.h"
 
 namespace tessaline::test {
@@ -22,5 +23,14 @@ struct VariantCase {
 };
 
 const std::vector<VariantCase>& variant_cases();
+
+// The text an operation gives, or nothing where it fails with the component's failure.
+std::optional<Text> text_or_failure(auto&& operation) {
+    try {
+        return operation();
+    } catch (const platform::ComponentFailure&) {
+        return std::nullopt;
+    }
+}
 
 }  // namespace tessaline::test

@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
 #include "platform/win32/variant_win32.h"
 #include "tests/support/variant_cases.h"
 
 namespace tessaline {
 namespace {
 
-using platform::ComponentFailure;
-
-std::optional<Text> text_or_failure(auto&& operation) {
-    try {
-        return operation();
-    } catch (const ComponentFailure&) {
-        return std::nullopt;
-    }
-}
+using test::text_or_failure;
 
 // Texts that follow the user's locale are only held to being there (or failing) alike.
 TEST(VariantContract, OleVariantsMeetTheTable) {
