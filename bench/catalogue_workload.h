@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue benchmark's registry and the two passes timed over it: the catalogue's own
 // (scan, mark_groups, build_tree) and a bare loop that makes the same registry calls and
-// builds nothing. Shared by the native benchmark and the one under Wine.
+// builds nothing. Shared by the benchmarks, native and under Wine.
 #include <algorithm>
 #include <cstdio>
 #include <string>
