@@ -122,11 +122,7 @@ bool on_list_notify(Shell& shell, BoundList& list, const NMHDR& header) {
 }  // namespace
 
 void copy_user_text(Shell& shell) {
-    HWND box = window_of(shell, shell.model.text_class);
-    Text text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-    shell.model.text_class.caption = text;
+    shell.model.text_class.caption = window_text(window_of(shell, shell.model.text_class));
 }
 
 void after_handler(Shell& shell) {

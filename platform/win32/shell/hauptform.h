@@ -88,6 +88,9 @@ void render(Shell& shell);
 // The window of a control model; null for a model the shell does not know.
 HWND window_of(const Shell& shell, const platform::Control& control);
 
+// The text a window holds now (what the user typed into a box).
+Text window_text(HWND window);
+
 // Pumps messages until the window is closed; Tab and the arrow keys move between controls.
 int run_message_loop(Shell& shell);
 

@@ -18,13 +18,6 @@ bool same_columns(const std::vector<platform::ListColumn>& a,
     return true;
 }
 
-Text window_text(HWND window) {
-    Text text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void set_style_bit(HWND window, LONG_PTR bit, bool on) {
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     const LONG_PTR wanted = on ? (style | bit) : (style & ~bit);
@@ -217,6 +210,13 @@ void render_tree(Shell& shell) {
 }
 
 }  // namespace
+
+Text window_text(HWND window) {
+    Text text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
 
 void render(Shell& shell) {
     const bool was_rendering = shell.rendering;
