@@ -14,14 +14,14 @@ namespace {
 constexpr int version_major = 1;
 constexpr int version_minor = 1;
 
-struct ColumnSpec {
+struct ColumnPlan {
     const wchar_t* caption;
     double fraction;  // of the list's width
 };
 
 // Widths are fractions of a list's width read now; list_constant takes list_property's.
 void prepare_member_list(platform::ListModel& list, float list_width,
-                         std::initializer_list<ColumnSpec> columns) {
+                         std::initializer_list<ColumnPlan> columns) {
     list.visible = false;
     for (const auto& column : columns)
         list.columns.push_back({column.caption, static_cast<float>(column.fraction * list_width)});

@@ -16,7 +16,7 @@ constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 constexpr DWORD window_ex_style = 0;
 constexpr int first_control_id = 1000;
 
-struct Spec {
+struct ControlPlan {
     platform::Control* model;
     ControlKind kind;
     DWORD style;  // beyond what the kind sets
@@ -25,7 +25,7 @@ struct Spec {
 
 // Creation order is tab order (and z-order): the controls that take the focus first, in
 // the order the user tabs through them; Frame1 last, below the labels inside it.
-std::vector<Spec> control_specs(ui::MainWindow& m) {
+std::vector<ControlPlan> control_plans(ui::MainWindow& m) {
     using K = ControlKind;
     return {
         {&m.TreeView, K::tree, WS_TABSTOP | WS_GROUP},
@@ -125,27 +125,27 @@ HBITMAP load_picture(HINSTANCE instance, int id) {
 
 bool make_controls(Shell& shell) {
     int id = first_control_id;
-    for (const Spec& spec : control_specs(shell.model)) {
-        const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(spec.kind) | spec.style;
+    for (const ControlPlan& plan : control_plans(shell.model)) {
+        const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(plan.kind) | plan.style;
         HWND control = CreateWindowExW(
-            ex_style_of(spec.kind), class_of(spec.kind), L"", style, 0, 0, 0, 0, shell.window,
+            ex_style_of(plan.kind), class_of(plan.kind), L"", style, 0, 0, 0, 0, shell.window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), shell.instance, nullptr);
         if (!control) return false;
         BoundControl bound;
-        bound.model = spec.model;
-        bound.kind = spec.kind;
+        bound.model = plan.model;
+        bound.kind = plan.kind;
         bound.window = control;
-        bound.in_frame = spec.in_frame;
+        bound.in_frame = plan.in_frame;
         shell.controls.push_back(bound);
         const auto data = reinterpret_cast<DWORD_PTR>(&shell);
-        switch (spec.kind) {
+        switch (plan.kind) {
             case ControlKind::list: {
                 SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                              LVS_EX_FULLROWSELECT);
                 BoundList list;
-                list.model = static_cast<platform::ListModel*>(spec.model);
+                list.model = static_cast<platform::ListModel*>(plan.model);
                 list.window = control;
-                list.item_click = item_click_of(shell.model, spec.model);
+                list.item_click = item_click_of(shell.model, plan.model);
                 shell.lists.push_back(list);
                 break;
             }
