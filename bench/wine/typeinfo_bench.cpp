@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/win32/bstr.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/type_descs.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
 #include "typeinfo/member_catalogue.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using namespace tessaline;
+using platform::win32::Bstr;
 using platform::win32::ComPtr;
 
 constexpr int member_count = 5000;
@@ -169,10 +172,9 @@ void read_type(ITypeInfo& info, const TYPEDESC& desc, std::size_t& read) {
     read += t->vt;
     if (t->vt == VT_USERDEFINED) {
         ComPtr<ITypeInfo> referenced;
-        BSTR name = nullptr;
-        if (SUCCEEDED(info.GetRefTypeInfo(t->hreftype, referenced.put())) &&
-            SUCCEEDED(referenced->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr)))
-            SysFreeString(name);
+        Bstr name;
+        if (SUCCEEDED(info.GetRefTypeInfo(t->hreftype, referenced.put())))
+            referenced->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr);
     }
 }
 
@@ -184,34 +186,25 @@ std::size_t bare_walk(const std::wstring& path) {
     for (UINT t = 0; t < library->GetTypeInfoCount(); ++t) {
         ComPtr<ITypeInfo> info;
         must(library->GetTypeInfo(t, info.put()), "GetTypeInfo");
-        TYPEATTR* attr = nullptr;
-        must(info->GetTypeAttr(&attr), "GetTypeAttr");
+        const auto attr = platform::win32::type_attr(info);
         for (UINT f = 0; f < attr->cFuncs; ++f) {
-            FUNCDESC* desc = nullptr;
-            must(info->GetFuncDesc(f, &desc), "GetFuncDesc");
-            BSTR names[8] = {};
+            const auto desc = platform::win32::func_desc(info, f);
+            BSTR raw[8] = {};
             UINT count = 0;
-            info->GetNames(desc->memid, names, 8, &count);
-            for (UINT n = 0; n < count; ++n) SysFreeString(names[n]);
-            BSTR name = nullptr, help = nullptr;
-            info->GetDocumentation(desc->memid, &name, &help, nullptr, nullptr);
-            SysFreeString(name);
-            SysFreeString(help);
+            info->GetNames(desc->memid, raw, 8, &count);
+            std::vector<Bstr> names(count);
+            for (UINT n = 0; n < count; ++n) *names[n].put() = raw[n];
+            Bstr name, help;
+            info->GetDocumentation(desc->memid, name.put(), help.put(), nullptr, nullptr);
             read_type(*info.get(), desc->elemdescFunc.tdesc, read);
             for (SHORT p = 0; p < desc->cParams; ++p) read_type(*info.get(), desc->lprgelemdescParam[p].tdesc, read);
-            info->ReleaseFuncDesc(desc);
         }
         for (UINT v = 0; v < attr->cVars; ++v) {
-            VARDESC* desc = nullptr;
-            must(info->GetVarDesc(v, &desc), "GetVarDesc");
-            BSTR name = nullptr, help = nullptr;
-            info->GetDocumentation(desc->memid, &name, &help, nullptr, nullptr);
-            SysFreeString(name);
-            SysFreeString(help);
+            const auto desc = platform::win32::var_desc(info, v);
+            Bstr name, help;
+            info->GetDocumentation(desc->memid, name.put(), help.put(), nullptr, nullptr);
             read_type(*info.get(), desc->elemdescVar.tdesc, read);
-            info->ReleaseVarDesc(desc);
         }
-        info->ReleaseTypeAttr(attr);
         ++read;
     }
     return read;
