@@ -38,6 +38,14 @@ double bare_pass(std::size_t& classes) {
     return seconds_since(start);
 }
 
+// The program's own components, made before the clock starts.
+struct Components {
+    platform::win32::Win32Registry registry;
+    platform::win32::OleTypeLibReader reader;
+    platform::win32::OleVariants variants;
+    platform::win32::Win32Clipboard clipboard;
+};
+
 // From nothing to the painted window, as the program starts: the models, the window,
 // Form_Load, the placement, the window shown and painted.
 struct Phases {
@@ -46,12 +54,9 @@ struct Phases {
 };
 
 double start_up(std::size_t& nodes, Phases& phases) {
-    platform::win32::Win32Registry registry;
-    platform::win32::OleTypeLibReader reader;
-    platform::win32::OleVariants variants;
-    platform::win32::Win32Clipboard clipboard;
+    Components c;
     const auto start = Clock::now();
-    ui::MainWindow model({registry, reader, variants, clipboard});
+    ui::MainWindow model({c.registry, c.reader, c.variants, c.clipboard});
     auto window = platform::win32::shell::create_hauptform(model, GetModuleHandleW(nullptr));
     if (!window) return -1;
     phases.made = seconds_since(start);
@@ -72,12 +77,9 @@ double start_up(std::size_t& nodes, Phases& phases) {
 // The same start-up on the models alone, without a window: what the shell adds is the
 // difference.
 double models_only() {
-    platform::win32::Win32Registry registry;
-    platform::win32::OleTypeLibReader reader;
-    platform::win32::OleVariants variants;
-    platform::win32::Win32Clipboard clipboard;
+    Components c;
     const auto start = Clock::now();
-    ui::MainWindow model({registry, reader, variants, clipboard});
+    ui::MainWindow model({c.registry, c.reader, c.variants, c.clipboard});
     ui::Form_Load(model);
     return seconds_since(start);
 }
