@@ -10,6 +10,9 @@
 namespace tessaline::platform::win32::shell {
 namespace {
 
+// A control's model and the handler of one of its events.
+using ControlHandler = std::pair<const platform::Control*, void (*)(ui::MainWindow&)>;
+
 const BoundControl* bound_of(const Shell& shell, HWND window) {
     for (const auto& bound : shell.controls)
         if (bound.window == window) return &bound;
@@ -152,7 +155,7 @@ void on_command(Shell& shell, HWND control, UINT code) {
         check_clicked(shell);
         return;
     }
-    const std::pair<const platform::Control*, void (*)(ui::MainWindow&)> clicks[] = {
+    const ControlHandler clicks[] = {
         {&m.command_class, ui::command_class_Click},
         {&m.label_progid, ui::label_progid_Click},
         {&m.label_classid, ui::label_classid_Click},
@@ -217,12 +220,13 @@ LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
             auto& m = shell.model;
             const BoundControl* bound = bound_of(shell, window);
             if (!bound) return result;
-            if (bound->model == &m.button_progid)
-                run_handler(shell, ui::button_progid_MouseUp);
-            else if (bound->model == &m.button_description)
-                run_handler(shell, ui::button_description_MouseUp);
-            else if (bound->model == &m.check_constant)
-                run_handler(shell, ui::check_constant_MouseUp);
+            const ControlHandler mouse_ups[] = {
+                {&m.button_progid, ui::button_progid_MouseUp},
+                {&m.button_description, ui::button_description_MouseUp},
+                {&m.check_constant, ui::check_constant_MouseUp},
+            };
+            for (const auto& [released, handler] : mouse_ups)
+                if (bound->model == released) run_handler(shell, handler);
             return result;
         }
         case WM_NCDESTROY: RemoveWindowSubclass(window, mouse_up_proc, id); break;

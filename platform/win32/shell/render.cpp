@@ -98,8 +98,7 @@ void render_control(Shell& shell, BoundControl& bound) {
     }
 }
 
-void render_check(HWND window, bool checked) {
-    const WPARAM state = checked ? BST_CHECKED : BST_UNCHECKED;
+void render_check(HWND window, WPARAM state) {
     if (static_cast<WPARAM>(SendMessageW(window, BM_GETCHECK, 0, 0)) != state)
         SendMessageW(window, BM_SETCHECK, state, 0);
 }
@@ -110,16 +109,14 @@ void render_values(Shell& shell) {
     auto& m = shell.model;
     for (const platform::OptionButton* option : {&m.button_progid, &m.button_description}) {
         HWND window = window_of(shell, *option);
-        render_check(window, option->value);
+        render_check(window, option->value ? BST_CHECKED : BST_UNCHECKED);
         set_style_bit(window, WS_TABSTOP, option->value);
     }
     if (!m.button_progid.value && !m.button_description.value)
         set_style_bit(window_of(shell, m.button_progid), WS_TABSTOP, true);
     const int tick = m.check_constant.value;
-    const WPARAM state = tick == 1 ? BST_CHECKED : tick == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
-    HWND check = window_of(shell, m.check_constant);
-    if (static_cast<WPARAM>(SendMessageW(check, BM_GETCHECK, 0, 0)) != state)
-        SendMessageW(check, BM_SETCHECK, state, 0);
+    render_check(window_of(shell, m.check_constant),
+                 tick == 1 ? BST_CHECKED : tick == 2 ? BST_INDETERMINATE : BST_UNCHECKED);
 }
 
 // A column without a width of its own gets an inch.
