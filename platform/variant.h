@@ -32,6 +32,10 @@ struct Variant {
 
 enum class Ordering { less, equal, greater, unordered };
 
+// The name Basic gives a base type (a VARTYPE without the array, vector and by-reference
+// bits): what both variant supports answer in type_name. "Any" for a type without a name.
+const wchar_t* basic_type_name(std::uint16_t base_type);
+
 class VariantSupport {
 public:
     virtual ~VariantSupport() = default;

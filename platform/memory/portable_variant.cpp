@@ -194,25 +194,7 @@ std::int64_t round_half_even(std::int64_t scaled) {
 }  // namespace
 
 Text PortableVariants::type_name(const Variant& value) {
-    struct Name {
-        std::uint16_t type;
-        const wchar_t* name;
-    };
-    static constexpr Name names[] = {
-        {vt_empty, L"Empty"},     {vt_null, L"Null"},       {vt_i2, L"Integer"},
-        {vt_i4, L"Long"},         {vt_int, L"Long"},        {vt_hresult, L"Long"},
-        {vt_r4, L"Single"},       {vt_r8, L"Double"},       {vt_cy, L"Currency"},
-        {vt_date, L"Date"},       {vt_bstr, L"String"},     {vt_lpstr, L"String"},
-        {vt_lpwstr, L"String"},   {vt_dispatch, L"Object"}, {vt_error, L"Error"},
-        {vt_bool, L"Boolean"},    {vt_variant, L"Variant"}, {vt_unknown, L"IUnknown"},
-        {vt_decimal, L"Decimal"}, {vt_i1, L"SByte"},        {vt_ui1, L"Byte"},
-        {vt_ui2, L"UInteger"},    {vt_ui4, L"ULong"},       {vt_uint, L"ULong"},
-        {vt_i8, L"LongLong"},     {vt_ui8, L"ULongLong"},   {vt_void, L"Void"},
-    };
-    // Pointers, records and the like have no Basic name of their own.
-    Text name = L"Any";
-    for (const auto& entry : names)
-        if (entry.type == base_of(value)) name = entry.name;
+    const Text name = basic_type_name(base_of(value));
     return is_array(value) ? name + L"()" : name;
 }
 

@@ -6,34 +6,6 @@
 namespace tessaline::platform::win32 {
 namespace {
 
-const wchar_t* scalar_name(std::uint16_t type) {
-    switch (type) {
-        case vt_empty: return L"Empty";
-        case vt_null: return L"Null";
-        case vt_i2: return L"Integer";
-        case vt_i4: case vt_int: case vt_hresult: return L"Long";
-        case vt_r4: return L"Single";
-        case vt_r8: return L"Double";
-        case vt_cy: return L"Currency";
-        case vt_date: return L"Date";
-        case vt_bstr: case vt_lpstr: case vt_lpwstr: return L"String";
-        case vt_dispatch: return L"Object";
-        case vt_error: return L"Error";
-        case vt_bool: return L"Boolean";
-        case vt_variant: return L"Variant";
-        case vt_unknown: return L"IUnknown";
-        case vt_decimal: return L"Decimal";
-        case vt_i1: return L"SByte";
-        case vt_ui1: return L"Byte";
-        case vt_ui2: return L"UInteger";
-        case vt_ui4: case vt_uint: return L"ULong";
-        case vt_i8: return L"LongLong";
-        case vt_ui8: return L"ULongLong";
-        case vt_void: return L"Void";
-        default: return L"Any";
-    }
-}
-
 bool has_number(std::uint16_t type) {
     switch (type) {
         case vt_empty: case vt_null: case vt_i1: case vt_i2: case vt_i4: case vt_i8: case vt_int:
@@ -60,7 +32,7 @@ Text hex_digits(std::uint64_t value, int bits) {
 
 Text OleVariants::type_name(const Variant& value) {
     const std::uint16_t base = value.type & ~(vt_array | vt_vector | vt_byref);
-    Text name = scalar_name(base);
+    Text name = basic_type_name(base);
     if (value.type & (vt_array | vt_vector)) name += L"()";
     return name;
 }
@@ -69,8 +41,8 @@ Text OleVariants::text(const Variant& value) {
     // Booleans: VARIANT_LOCALBOOL would give the locale's words, Basic writes True and False.
     if (value.type == vt_bool) return value.integer ? L"True" : L"False";
     if (value.type == vt_null) return L"";
-    if (value.type != vt_bstr && !has_number(value.type)) fail("a value of this type has no text");
     if (value.type == vt_bstr) return value.text;
+    if (!has_number(value.type)) fail("a value of this type has no text");
     OleVariant source = to_ole(value);
     OleVariant converted;
     check(VariantChangeTypeEx(&converted.get(), &source.get(), LOCALE_USER_DEFAULT, 0, VT_BSTR),
