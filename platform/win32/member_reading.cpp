@@ -61,16 +61,12 @@ FunctionView read_function(ITypeInfo& owner, const FUNCDESC& desc, bool assignin
     std::vector<BSTR> raw(count + 1, nullptr);
     UINT named = 0;
     check(owner.GetNames(desc.memid, raw.data(), count + 1, &named), "GetNames");
-    std::vector<Bstr> names;
-    for (UINT i = 0; i <= count; ++i) {
-        names.emplace_back();
-        *names.back().put() = i < named ? raw[i] : nullptr;
-    }
+    std::vector<Bstr> names(count + 1);  // the member's name, then its parameters'
+    for (UINT i = 0; i < named && i <= count; ++i) *names[i].put() = raw[i];
 
     FunctionView view;
     view.parameters.optional_count = desc.cParamsOpt;
-    const TYPEDESC* value = nullptr;
-    bool has_value = false;
+    const TYPEDESC* value = nullptr;  // the type of the member's value; none: a Sub
     std::vector<UINT> shown;
     for (UINT i = 0; i < count; ++i) {
         const ELEMDESC& param = desc.lprgelemdescParam[i];
@@ -79,21 +75,16 @@ FunctionView read_function(ITypeInfo& owner, const FUNCDESC& desc, bool assignin
         if (flags & PARAMFLAG_FRETVAL) {
             // An [out, retval] parameter points at the value.
             value = param.tdesc.vt == VT_PTR && param.tdesc.lptdesc ? param.tdesc.lptdesc : &param.tdesc;
-            has_value = true;
             continue;
         }
         shown.push_back(i);
     }
     if (assigning && !shown.empty()) {
         value = &desc.lprgelemdescParam[shown.back()].tdesc;
-        has_value = true;
         shown.pop_back();
     }
-    if (!has_value && desc.elemdescFunc.tdesc.vt != VT_HRESULT) {
-        value = &desc.elemdescFunc.tdesc;
-        has_value = true;
-    }
-    if (has_value) {
+    if (!value && desc.elemdescFunc.tdesc.vt != VT_HRESULT) value = &desc.elemdescFunc.tdesc;
+    if (value) {
         view.value_type = read_type(owner, *value);
     } else {
         view.value_type.type_code = vt_void;
