@@ -65,25 +65,27 @@ void sort_by_progid(ClassTable& table) {
 
 void mark_groups(ClassTable& table) {
     sort_by_progid(table);
-    Text head_clsid;
-    Text head_progid = L"*";
+    // Before the first head: no CLSID and the ProgID "*".
+    static const Text no_clsid, no_progid = L"*";
+    const Text* head_clsid = &no_clsid;
+    const Text* head_progid = &no_progid;
     for (auto& record : table.records) {
         const bool secondary =
-            record.clsid == head_clsid && extends_ignoring_case(record.progid, head_progid);
+            record.clsid == *head_clsid && extends_ignoring_case(record.progid, *head_progid);
         if (secondary) {
             record.server.clear();
             record.type.clear();
             continue;
         }
-        head_clsid = record.clsid;
-        head_progid = record.progid;
+        head_clsid = &record.clsid;
+        head_progid = &record.progid;
         const auto dot = record.progid.find(L'.');
         if (dot == Text::npos) {
             record.server = record.progid;
             record.type.clear();
         } else {
-            record.server = record.progid.substr(0, dot);
-            record.type = record.progid.substr(dot + 1);
+            record.server.assign(record.progid, 0, dot);
+            record.type.assign(record.progid, dot + 1);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "catalogue/class_tree.h"
 
 #include <optional>
+#include <vector>
 
 namespace tessaline::catalogue {
 namespace {
@@ -19,26 +20,35 @@ void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping gro
     // At most a label node and a child per record.
     tree.nodes.reserve(2 * table.records.size());
     tree.by_key.reserve(2 * table.records.size());
+    // A label node's tag is the key of the last head that reached it: remembered per node
+    // and written once at the end, not at every head.
+    std::vector<const ClassRecord*> last_head;
     // The node of the previous head's label: heads of one label mostly follow each other.
     const Text* last_label = nullptr;
     std::optional<platform::NodeId> node;
+    Text key;  // reused from head to head: add_node keeps its own copy
     for (const auto& record : table.records) {
         if (record.server.empty()) continue;
         const Text& label = label_of(record, grouping);
         if (!last_label || *last_label != label) {
             // Fails when a head of the same label made the node already: the heads share it.
-            platform::add_node(tree, std::nullopt, label, label);
-            node = platform::find_node(tree, label);
+            node = platform::add_node(tree, std::nullopt, label, label);
+            if (!node) node = platform::find_node(tree, label);
             last_label = &label;
         }
         // The label's key may be taken by a child (a record key equal to the label ignoring
         // case): that head gets neither child nor tag, and the build goes on.
         if (!node || tree.nodes[*node].parent) continue;
-        Text key = record_key(record);
         // A child whose key is taken already is left out.
-        if (!record.type.empty()) platform::add_node(tree, *node, key, record.type);
-        tree.nodes[*node].tag = std::move(key);
+        if (!record.type.empty()) {
+            key.assign(record.clsid).append(record.progid);
+            platform::add_node(tree, *node, key, record.type);
+        }
+        if (last_head.size() <= *node) last_head.resize(*node + 1);
+        last_head[*node] = &record;
     }
+    for (platform::NodeId id = 0; id < last_head.size(); ++id)
+        if (last_head[id]) tree.nodes[id].tag = record_key(*last_head[id]);
     platform::sort_roots(tree);
     // No group head, no node: nothing to hand on.
     if (!tree.roots.empty() && on_first) on_first(tree.roots.front());

@@ -5,8 +5,7 @@
 namespace tessaline::platform {
 
 ListRow& add_row(ListModel& list, const Text& item_text) {
-    list.rows.push_back(ListRow{item_text});
-    return list.rows.back();
+    return list.rows.emplace_back(1, item_text);
 }
 
 void set_cell(ListRow& row, std::size_t column, const Text& text) {
