@@ -2,27 +2,13 @@
 // in-memory registry, next to a bare pass that makes only the registry calls of the scan.
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
-
-#include "bench/catalogue_workload.h"
+#include "bench/native/memory_workload.h"
 #include "platform/memory/portable_variant.h"
-#include "tests/support/memory_fixture.h"
 #include "ui/main_window.h"
 #include "ui/start_up.h"
 
 namespace tessaline {
 namespace {
-
-platform::MemoryRegistry& registry_of(int root_keys) {
-    static std::map<int, std::unique_ptr<platform::MemoryRegistry>> made;
-    auto& registry = made[root_keys];
-    if (!registry) {
-        registry = std::make_unique<platform::MemoryRegistry>();
-        test::load_fixture(*registry, bench::catalogue_fixture(root_keys));
-    }
-    return *registry;
-}
 
 // A component that holds no library: the first selection inspects nothing.
 struct NoLibrary final : platform::TypeLibrary {
@@ -59,12 +45,12 @@ struct NoClipboard final : platform::Clipboard {
 };
 
 void BM_BareRegistryPass(benchmark::State& state) {
-    auto& registry = registry_of(static_cast<int>(state.range(0)));
+    auto& registry = bench::memory_workload(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(bench::bare_registry_calls(registry));
 }
 
 void BM_StartUp(benchmark::State& state) {
-    auto& registry = registry_of(static_cast<int>(state.range(0)));
+    auto& registry = bench::memory_workload(static_cast<int>(state.range(0)));
     NoLibraries reader;
     platform::PortableVariants variants;
     NoClipboard clipboard;
