@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # build.sh [native|asan|windows]...: configures and builds those builds under build/
-# (all three when none is named).
+# (all three when none is named). TESSALINE_JOBS sets the parallel jobs (default: all cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${TESSALINE_JOBS:-$(nproc)}
 builds=("$@")
 [ ${#builds[@]} -gt 0 ] || builds=(native asan windows)
 for b in "${builds[@]}"; do
