@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/registry_scan.h"
 #include "catalogue/scoped_key.h"
@@ -12,9 +13,16 @@ namespace {
 
 bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-// A run of decimal digits with an optional sign, blanks around it allowed, within the
+int digit_value(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return 99;
+}
+
+// A run of digits of that base with an optional sign, blanks around it allowed, within the
 // 16-bit signed range; -1 for anything else.
-std::int16_t parse_number(const Text& text) {
+std::int16_t parse_number(const Text& text, int base) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && is_blank(text[i])) ++i;
@@ -23,8 +31,8 @@ std::int16_t parse_number(const Text& text) {
     const std::size_t digits_start = i;
     long value = 0;
     constexpr long limit = std::numeric_limits<std::int16_t>::max() + 1L;
-    while (i < n && text[i] >= L'0' && text[i] <= L'9') {
-        value = value * 10 + (text[i] - L'0');
+    while (i < n && digit_value(text[i]) < base) {
+        value = value * base + digit_value(text[i]);
         if (value > limit) return -1;  // out of range however it goes on
         ++i;
     }
@@ -36,8 +44,29 @@ std::int16_t parse_number(const Text& text) {
     return static_cast<std::int16_t>(value);
 }
 
-Text version_text(Version version) {
-    return std::to_wstring(version.major) + L"." + std::to_wstring(version.minor);
+Version parse_in_base(const Text& text, int base) {
+    const auto dot = text.find(L'.');
+    if (dot == Text::npos) return {parse_number(text, base), -1};
+    return {parse_number(text.substr(0, dot), base), parse_number(text.substr(dot + 1), base)};
+}
+
+Text hex_number(std::int16_t number) {
+    const int magnitude = number < 0 ? -number : number;
+    Text digits;
+    for (int rest = magnitude;; rest /= 16) {
+        digits.insert(digits.begin(), L"0123456789abcdef"[rest % 16]);
+        if (rest < 16) break;
+    }
+    return number < 0 ? L"-" + digits : digits;
+}
+
+// The key names the exact step tries: the hexadecimal spelling that registration writes
+// (1.10 is registered as "1.a"), then the decimal one of a key written by hand.
+std::vector<Text> version_spellings(Version version) {
+    std::vector<Text> spellings = {hex_number(version.major) + L"." + hex_number(version.minor)};
+    const Text decimal = std::to_wstring(version.major) + L"." + std::to_wstring(version.minor);
+    if (decimal != spellings.front()) spellings.push_back(decimal);
+    return spellings;
 }
 
 bool newer(Version a, Version b) {
@@ -58,11 +87,7 @@ std::optional<Text> read_entry(platform::RegistrySource& registry, const Text& i
 
 }  // namespace
 
-Version parse_version(const Text& text) {
-    const auto dot = text.find(L'.');
-    if (dot == Text::npos) return {parse_number(text), -1};
-    return {parse_number(text.substr(0, dot)), parse_number(text.substr(dot + 1))};
-}
+Version parse_version(const Text& text) { return parse_in_base(text, 10); }
 
 std::span<const Text> typelib_platforms() {
     static const Text platforms[] = {L"win64", L"win32"};
@@ -73,12 +98,14 @@ std::span<const Text> typelib_platforms() {
 
 Text find_typelib_file(platform::RegistrySource& registry, const Text& identifier, Version version,
                        std::span<const Text> platforms) {
-    if (auto exact = read_entry(registry, identifier, version_text(version), platforms)) return *exact;
+    for (const auto& spelling : version_spellings(version))
+        if (auto exact = read_entry(registry, identifier, spelling, platforms)) return *exact;
 
     const ScopedKey library(registry, platform::classes_root, L"TypeLib\\" + identifier);
     if (!library.is_open()) return {};
     // The highest version whose entry can be read, whatever the enumeration order: a newer
-    // version without a readable entry does not shut out an older one.
+    // version without a readable entry does not shut out an older one. Key names are
+    // hexadecimal, as registration writes them, so "1.a" ranks above "1.9".
     Version best;  // (-1, -1): a name that is no version is never taken
     Text result;
     Text name;
@@ -88,7 +115,7 @@ Text find_typelib_file(platform::RegistrySource& registry, const Text& identifie
         if (status == platform::error_more_data) continue;
         if (status != platform::status_ok) break;
         cut_at_nul(name);
-        const Version candidate = parse_version(name);
+        const Version candidate = parse_in_base(name, 16);
         if (!newer(candidate, best)) continue;
         if (auto file = read_entry(registry, identifier, name, platforms)) {
             best = candidate;

@@ -213,12 +213,13 @@ RegistryCase typelib_case() {
         entry(L"{L3}", L"1.0", L"win32", "ok.dll"),
         entry(L"{L3}", L"2.0", L"win32", std::string(299, 'x')),
         entry(L"{L4}", L"1.0", L"win32", std::string(299, 'x')),
-        // 1.a reads as (1, -1): below 1.0, above 0.9.
-        entry(L"{L5}", L"0.9", L"win32", "09.dll"),
+        // Version key names are hexadecimal: 1.a is 1.10, above 1.9 though it enumerates after it.
         entry(L"{L5}", L"1.0", L"win32", "10.dll"),
+        entry(L"{L5}", L"1.9", L"win32", "19.dll"),
         entry(L"{L5}", L"1.a", L"win32", "1a.dll"),
-        entry(L"{L6}", L"0.9", L"win32", "09.dll"),
-        entry(L"{L6}", L"1.a", L"win32", "1a.dll"),
+        // A key written by hand in decimal is found by the exact step.
+        entry(L"{L6}", L"1.10", L"win32", "hand.dll"),
+        entry(L"{L6}", L"1.9", L"win32", "19.dll"),
         // A version key whose name does not fit the buffer is skipped.
         bare(L"TypeLib\\{L7}\\1" + filled(255, L'0')),
         entry(L"{L7}", L"2.0", L"win32", "seven.dll"),
@@ -233,9 +234,10 @@ RegistryCase typelib_case() {
         {L"{L2}", {10, 0}, L"nine.dll"},
         {L"{L3}", {2, 0}, L"ok.dll"},
         {L"{L4}", {1, 0}, L""},
-        {L"{L5}", {-1, -1}, L"10.dll"},
-        {L"{L5}", {1, 10}, L"10.dll"},
-        {L"{L6}", {-1, -1}, L"1a.dll"},
+        {L"{L5}", {-1, -1}, L"1a.dll"},
+        {L"{L5}", {1, 10}, L"1a.dll"},
+        {L"{L5}", {1, 9}, L"19.dll"},
+        {L"{L6}", {1, 10}, L"hand.dll"},
         {L"{L7}", {-1, -1}, L"seven.dll"},
         {L"{L8}", {1, 0}, L"w64.dll"},
         {L"{NONE}", {1, 0}, L""},
