@@ -5,6 +5,15 @@ namespace {
 
 constexpr std::uint32_t array_bits = platform::vt_vector | platform::vt_array;
 
+Text doubled_quotes(const Text& text) {
+    Text out;
+    for (const wchar_t c : text) {
+        out += c;
+        if (c == L'"') out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 Text type_suffix(platform::VariantSupport& variants, const platform::TypeDetail& type) {
@@ -22,12 +31,14 @@ Text type_suffix(platform::VariantSupport& variants, const platform::TypeDetail&
 Text parameter_list(platform::VariantSupport& variants, const platform::MemberDetail& member) {
     const auto& set = member.parameters.get();
     Text text = L"(";
-    bool first = true;
-    for (const auto& parameter : set.parameters) {
-        if (!first) text += L", ";
-        first = false;
+    for (std::size_t i = 0; i < set.parameters.size(); ++i) {
+        const auto& parameter = set.parameters[i];
+        if (i != 0) text += L", ";
         const bool bracketed = parameter.optional_flag != 0 || parameter.has_default != 0;
-        if (bracketed) text += set.optional_count == -1 ? L"[ParamArray " : L"[";
+        // An optional count of -1 marks the last parameter as the parameter array; the
+        // optional ones before it are plain optional parameters.
+        const bool param_array = set.optional_count == -1 && i + 1 == set.parameters.size();
+        if (bracketed) text += param_array ? L"[ParamArray " : L"[";
         text += parameter.name + type_suffix(variants, parameter.value_type);
         if (bracketed) {
             if (parameter.has_default != 0)
@@ -43,8 +54,8 @@ Text default_suffix(platform::VariantSupport& variants, const platform::Variant&
         case platform::vt_date:
             return value.real != 0 ? L" = #" + variants.text(value) + L"#" : Text();
         case platform::vt_bstr:
-            // Written as it is: an embedded quotation mark is neither doubled nor escaped.
-            return value.text.empty() ? Text() : L" = \"" + value.text + L"\"";
+            // A Basic string literal: an embedded quotation mark is doubled.
+            return value.text.empty() ? Text() : L" = \"" + doubled_quotes(value.text) + L"\"";
         case platform::vt_bool:
             return L" = " + variants.text(value);
         default: {

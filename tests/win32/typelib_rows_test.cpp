@@ -34,7 +34,7 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
          L"Refresh | Sub Refresh () | Draws it again\n"
          L"Move | Sub Move (X As Long, Y As Long, [Width As Variant], [Height As Variant]) | \n"
          L"Find | Function Find (Text As String, [Start As Long = 1], [Zero As Long], "
-         L"[Empty As String], [Quote As String = \"say \"hi\"\"], [MatchCase As Boolean = True], "
+         L"[Empty As String], [Quote As String = \"say \"\"hi\"\"\"], [MatchCase As Boolean = True], "
          L"[WholeWord As Boolean = False]) As Long | \n"
          L"Sum | Function Sum ([ParamArray Values()  As Variant]) As Double | \n"
          L"Names | Function Names ()()  As String | \n"
