@@ -52,8 +52,10 @@ public:
     virtual std::optional<Ordering> compare(const Variant& value, std::int64_t number) = 0;
 
     // Upper-case hexadecimal digits without leading zeros; a negative value as its two's
-    // complement in the width of its own type.
-    virtual Text hex_text(const Variant& value) = 0;
+    // complement in the width of its own type. A real, date or Currency is rounded (halves
+    // to even) to a Long first, as Basic's Hex does. Nothing for a value without that form:
+    // not a number, or a rounded value outside the Long range (a Double of 1E+20).
+    virtual std::optional<Text> hex_text(const Variant& value) = 0;
 };
 
 }  // namespace tessaline::platform

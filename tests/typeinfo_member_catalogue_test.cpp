@@ -67,6 +67,12 @@ TEST(ListMembers, ConstantRowsWithHexadecimalOutsideZeroToFifteen) {
         constant(L"Greeting", string(L"Hello"), L"not a number", 8),
         constant(L"Nothing", Variant{}, L"", 9),
         constant(L"AfterTheString", integer(vt_i4, 255), L"", 10),
+        // No Long's hexadecimal form: the plain text, and the group goes on.
+        constant(L"Huge", real(vt_r8, 1e20), L"too big", 12),
+        constant(L"Rich", integer(vt_cy, 10995116277760000), L"", 13),
+        // An integer type keeps the form of its own width.
+        constant(L"Wide", integer(vt_i8, 1099511627776), L"", 14),
+        constant(L"WideMinusOne", integer(vt_i8, -1), L"", 15),
     };
     // A hit whose invocation kind would make it a method elsewhere is a constant here.
     catalogue.type().constants.push_back(constant(L"Odd", integer(vt_i4, 3), L"", 11));
@@ -84,6 +90,10 @@ TEST(ListMembers, ConstantRowsWithHexadecimalOutsideZeroToFifteen) {
                                             {L"Greeting", L"Hello", L"not a number"},
                                             {L"Nothing", L"", L""},
                                             {L"AfterTheString", L"255 (&HFF)", L""},
+                                            {L"Huge", L"1E+20", L"too big"},
+                                            {L"Rich", L"1099511627776", L""},
+                                            {L"Wide", L"1099511627776 (&H10000000000)", L""},
+                                            {L"WideMinusOne", L"-1 (&HFFFFFFFFFFFFFFFF)", L""},
                                             {L"Odd", L"3", L""},
                                         }));
     EXPECT_TRUE(catalogue.methods.rows.empty());
@@ -232,10 +242,6 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
          search_constants,
          without(value, &D::help_text),
          {{L"A", L"1", L""}, {L"B", L"5"}}},
-        {"constant hexadecimal",
-         search_constants,
-         constant(L"B", real(vt_r8, 1e20), L"help", 2),
-         {{L"A", L"1", L""}, {L"B", L"1E+20", L"help"}}},
     };
     for (const auto& c : cases) {
         Catalogue catalogue;

@@ -15,7 +15,7 @@ TEST(VariantContract, PortableVariantsMeetTheTable) {
         EXPECT_EQ(text_or_failure([&] { return variants.text(c.value); }), c.text) << c.note;
         EXPECT_EQ(variants.compare(c.value, 0), c.versus_zero) << c.note;
         EXPECT_EQ(variants.compare(c.value, 15), c.versus_fifteen) << c.note;
-        EXPECT_EQ(text_or_failure([&] { return variants.hex_text(c.value); }), c.hex) << c.note;
+        EXPECT_EQ(variants.hex_text(c.value), c.hex) << c.note;
     }
 }
 

@@ -20,13 +20,14 @@ void add_constant(VariantSupport& variants, platform::ListModel& list, const Mem
     const auto& value = detail.constant_value.get();
     platform::set_cell(row, 1, variants.text(value));
     platform::set_cell(row, 2, detail.help_text.get());
-    // A value that is not a number (a string constant of a module) keeps its plain text.
+    // A value that is not a number (a string constant of a module), or one without a Long's
+    // hexadecimal form (a Double of 1E+20), keeps its plain text.
     const auto below = variants.compare(value, 0);
     const auto above = variants.compare(value, 15);
     if (!below || !above) return;
-    if (*below == Ordering::less || *above == Ordering::greater)
-        platform::set_cell(row, 1,
-                           platform::cell(row, 1) + L" (&H" + variants.hex_text(value) + L")");
+    if (*below != Ordering::less && *above != Ordering::greater) return;
+    if (const auto hex = variants.hex_text(value))
+        platform::set_cell(row, 1, platform::cell(row, 1) + L" (&H" + *hex + L")");
 }
 
 void add_routine(VariantSupport& variants, platform::ListModel& list, const MemberHit& hit,

@@ -172,15 +172,12 @@ Text hex_of(std::int64_t value, int width_bits) {
     return hex_digits(bits);
 }
 
-// A real rounded to the nearest integer, halves to even, in 32 bits when it fits.
-Text hex_of_real(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
-        throw ComponentFailure("value out of range for hexadecimal");
-    const auto whole = static_cast<std::int64_t>(rounded);
-    const bool fits_long = whole >= std::numeric_limits<std::int32_t>::min() &&
-                           whole <= std::numeric_limits<std::int32_t>::max();
-    return hex_of(whole, fits_long ? 32 : 64);
+// A whole number as a Long's hexadecimal text; nothing outside the Long range.
+std::optional<Text> hex_of_long(double whole) {
+    if (!(whole >= std::numeric_limits<std::int32_t>::min() &&
+          whole <= std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    return hex_of(static_cast<std::int64_t>(whole), 32);
 }
 
 std::int64_t round_half_even(std::int64_t scaled) {
@@ -245,20 +242,18 @@ std::optional<Ordering> PortableVariants::compare(const Variant& value, std::int
     }
 }
 
-Text PortableVariants::hex_text(const Variant& value) {
+std::optional<Text> PortableVariants::hex_text(const Variant& value) {
     if (const auto integer = integer_of(value))
         return integer->is_unsigned ? hex_digits(integer->unsigned_value)
                                     : hex_of(integer->signed_value, integer->width_bits);
-    if (is_real(value))
-        return hex_of_real(base_of(value) == vt_r4 ? static_cast<float>(value.real) : value.real);
-    if (!is_array(value) && base_of(value) == vt_cy) {
-        const auto whole = round_half_even(value.integer);
-        const bool fits_long = whole >= std::numeric_limits<std::int32_t>::min() &&
-                               whole <= std::numeric_limits<std::int32_t>::max();
-        return hex_of(whole, fits_long ? 32 : 64);
+    if (is_real(value)) {
+        const double real = base_of(value) == vt_r4 ? static_cast<float>(value.real) : value.real;
+        return hex_of_long(std::nearbyint(real));  // the default rounding: halves to even
     }
+    if (!is_array(value) && base_of(value) == vt_cy)
+        return hex_of_long(static_cast<double>(round_half_even(value.integer)));
     if (!is_array(value) && base_of(value) == vt_empty) return L"0";
-    throw ComponentFailure("value is not a number");
+    return std::nullopt;
 }
 
 }  // namespace tessaline::platform

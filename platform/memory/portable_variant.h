@@ -11,7 +11,7 @@ public:
     Text type_name(const Variant& value) override;
     Text text(const Variant& value) override;
     std::optional<Ordering> compare(const Variant& value, std::int64_t number) override;
-    Text hex_text(const Variant& value) override;
+    std::optional<Text> hex_text(const Variant& value) override;
 };
 
 }  // namespace tessaline::platform

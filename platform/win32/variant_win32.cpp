@@ -71,7 +71,7 @@ std::optional<Ordering> OleVariants::compare(const Variant& value, std::int64_t 
     }
 }
 
-Text OleVariants::hex_text(const Variant& value) {
+std::optional<Text> OleVariants::hex_text(const Variant& value) {
     const auto bits = static_cast<std::uint64_t>(value.integer);
     switch (value.type) {
         case vt_empty: return L"0";
@@ -80,14 +80,17 @@ Text OleVariants::hex_text(const Variant& value) {
         case vt_i4: case vt_ui4: case vt_int: case vt_uint: return hex_digits(bits, 32);
         case vt_i8: case vt_ui8: return hex_digits(bits, 64);
         case vt_cy: case vt_r4: case vt_r8: case vt_date: case vt_decimal: {
-            // Basic's Hex of a fractional value: rounded (half to even) to a Long first.
+            // Basic's Hex of a fractional value: rounded (half to even) to a Long first; a
+            // value beyond the Long range has no such form.
             OleVariant source = to_ole(value);
             OleVariant whole;
-            check(VariantChangeTypeEx(&whole.get(), &source.get(), LOCALE_USER_DEFAULT, 0, VT_I4),
-                  "VariantChangeTypeEx");
+            const HRESULT converted =
+                VariantChangeTypeEx(&whole.get(), &source.get(), LOCALE_USER_DEFAULT, 0, VT_I4);
+            if (converted == DISP_E_OVERFLOW) return std::nullopt;
+            check(converted, "VariantChangeTypeEx");
             return hex_digits(static_cast<std::uint32_t>(V_I4(&whole.get())), 32);
         }
-        default: fail("a value of this type has no hexadecimal text");
+        default: return std::nullopt;
     }
 }
 

@@ -19,7 +19,7 @@ struct VariantCase {
     bool text_follows_locale;
     std::optional<platform::Ordering> versus_zero;     // compare(value, 0); nothing: not comparable
     std::optional<platform::Ordering> versus_fifteen;  // compare(value, 15)
-    std::optional<Text> hex;                           // nothing: hex_text() fails
+    std::optional<Text> hex;                           // nothing: no hexadecimal form
 };
 
 const std::vector<VariantCase>& variant_cases();
