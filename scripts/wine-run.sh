@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # wine-run.sh PREFIX PROGRAM [ARGS...]: runs a Windows program under Wine in the private
-# prefix PREFIX (made on first use), never in ~/.wine. CMake's emulator for the Windows build.
+# prefix PREFIX (made on first use), never in ~/.wine. CMake's emulator for the Windows builds.
+# With wine32 installed the prefix is a WoW64 one: 32-bit and 64-bit programs both run in it.
 set -euo pipefail
 prefix=$(realpath -m "$1"); shift
 export WINEPREFIX=$prefix
@@ -9,12 +10,18 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml="}
 export WINEARCH=win64
 mkdir -p "$(dirname "$prefix")"
+# A prefix made without wine32 cannot run 32-bit programs once it is installed, and one made
+# with it fails at once without it: the stamp records which Wine made the prefix.
+kind="wow64=$([ -e /usr/lib/wine/wine ] && echo yes || echo no)"  # the 32-bit loader comes with wine32
 (
   flock 9
-  if [ ! -f "$prefix/system.reg" ] || [ ! -f "$prefix/.tessaline-ready" ]; then
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
-    touch "$prefix/.tessaline-ready"
+  if [ ! -f "$prefix/system.reg" ] || [ "$(cat "$prefix/.tessaline-ready" 2>/dev/null)" != "$kind" ]; then
+    rm -rf "$prefix"
+    if ! wineboot -i >"$prefix.boot.log" 2>&1 || ! wineserver -w; then
+      echo "wine-run.sh: wineboot failed to make $prefix (see $prefix.boot.log)" >&2
+      exit 1
+    fi
+    echo "$kind" >"$prefix/.tessaline-ready"
   fi
 ) 9>"$prefix.lock"
 # Keeps the server up between the many short test processes.

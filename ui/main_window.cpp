@@ -9,6 +9,10 @@ const wchar_t* const maker_page = L"https://tessaline.example/";
 
 const wchar_t* const clipboard_hint = L"Click to select for clipboard";
 
+// The 64-bit build reads the other registry view, so a user with both open must tell them
+// apart; the 32-bit build keeps the plain name.
+const wchar_t* const window_caption = sizeof(void*) == 8 ? L"Tessaline (64-bit)" : L"Tessaline";
+
 void place(platform::Control& control, float left, float top, float width, float height) {
     control.geometry = platform::Geometry{left, top, width, height};
 }
@@ -26,7 +30,7 @@ void captioned(platform::Control& control, const wchar_t* caption, float left, f
 // offers nothing to copy or jump to. Geometry of the controls in Frame1 is relative to
 // the frame.
 MainWindow::MainWindow(Services services_) : services(services_) {
-    captioned(Hauptform, L"Tessaline", 0, 0, 15030, 9825);
+    captioned(Hauptform, window_caption, 0, 0, 15030, 9825);
 
     captioned(label_info, L"by Ordwyn", 360, 240, 1815, 255);
     label_info.tooltip = maker_page;

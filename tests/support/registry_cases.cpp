@@ -354,8 +354,10 @@ std::vector<Outcome> check_case(const RegistryCase& c, platform::RegistrySource&
                                 i < expected.size() ? shown(expected[i]) : "(none)",
                                 i < table.records.size() ? shown(table.records[i]) : "(none)"});
     }
+    // The platforms of a 64-bit build, whatever this build is: the table covers both orders.
+    static const Text win64_win32[] = {L"win64", L"win32"};
     for (const auto& l : c.lookups) {
-        const Text file = catalogue::find_typelib_file(source, l.identifier, l.version);
+        const Text file = catalogue::find_typelib_file(source, l.identifier, l.version, win64_win32);
         outcomes.push_back({"typelib file of " + shown(l.identifier) + " " + std::to_string(l.version.major) + "." +
                                 std::to_string(l.version.minor),
                             shown(l.file), shown(file)});

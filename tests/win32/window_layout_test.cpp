@@ -18,7 +18,7 @@ RECT at(int left, int top, int width, int height) {
 
 TEST_F(WindowTest, IsAFixedWindowWithTheDesignedClientArea) {
     HWND main = w.window->window;
-    EXPECT_EQ(text_of(main), L"Tessaline");
+    EXPECT_EQ(text_of(main), sizeof(void*) == 8 ? L"Tessaline (64-bit)" : L"Tessaline");
     RECT client{};
     GetClientRect(main, &client);
     EXPECT_EQ(client.right, 1002);
