@@ -6,6 +6,7 @@
 
 #include "platform/win32/clipboard_win32.h"
 #include "platform/win32/registry_win32.h"
+#include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
@@ -13,8 +14,7 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     using namespace tessaline::platform::win32;
-    // The manifest asks for the same; when it already did, this call fails and is harmless.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    shell::become_dpi_aware();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
                                                        ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);

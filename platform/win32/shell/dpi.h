@@ -3,8 +3,16 @@
 
 namespace tessaline::platform::win32::shell {
 
-// The DPI of the monitor the window is on (96 when the window is gone).
+// Makes the process per-monitor DPI aware where Windows can (10, 1703 and later), else
+// system aware. The manifest asks for the same; this covers a manifest that is not read.
+void become_dpi_aware();
+
+// The DPI of the monitor the window is on; the system DPI where Windows cannot tell it per
+// window (before Windows 10, 1607); 96 when the window is gone.
 unsigned window_dpi(HWND window);
+
+// The outer rectangle of a window with that client rectangle, styles and DPI.
+void adjust_window_rect(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi);
 
 // THE conversion of the models' twips to the window's pixels: twips * dpi / 1440, rounded.
 int twips_to_pixels(HWND window, float twips);

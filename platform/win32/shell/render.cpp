@@ -48,8 +48,8 @@ void render_window(Shell& shell) {
         shell.shown_client->cy == client.cy)
         return;
     RECT outer{0, 0, client.cx, client.cy};
-    AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)), window_dpi(w));
+    adjust_window_rect(outer, static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)),
+                       static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)), window_dpi(w));
     SetWindowPos(w, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     shell.shown_client = client;
