@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/win32/build_paths.h"
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -39,7 +41,7 @@ DumpRun run_dump(const std::wstring& arguments) {
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = out_write;
     startup.hStdError = err_write;
-    const std::wstring program = TESSALINE_BIN L"\\tessaline-dump.exe";
+    const std::wstring program = tessaline::test::programs_folder() + L"\\tessaline-dump.exe";
     std::wstring command = L"\"" + program + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,

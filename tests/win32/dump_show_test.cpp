@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tests/win32/build_paths.h"
+
 namespace {
 
 struct Run {
@@ -25,7 +27,7 @@ Run run_dump(const std::wstring& arguments) {
     startup.hStdOutput = write_end;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring command = L"\"" TESSALINE_BIN L"/tessaline-dump.exe\" " + arguments;
+    std::wstring command = L"\"" + tessaline::test::programs_folder() + L"\\tessaline-dump.exe\" " + arguments;
     PROCESS_INFORMATION process{};
     Run run;
     const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,

@@ -7,13 +7,14 @@
 #include "platform/type_library.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
+#include "tests/win32/build_paths.h"
 #include "typeinfo/member_catalogue.h"
 
 namespace tessaline::typelib_test {
 
 // A library compiled from fixtures/NAME.idl.
 inline Text fixture_library(const Text& name) {
-    return Text(TESSALINE_FIXTURES) + L"/" + name + L".tlb";
+    return test::fixtures_folder() + L"\\" + name + L".tlb";
 }
 
 // A fresh folder under the temporary folder, for files made by a test.
