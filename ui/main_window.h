@@ -10,8 +10,15 @@
 
 namespace tessaline::ui {
 
-// Handed in once, at start-up.
+// Handed in once, at start-up, and the window's for its whole life: taking another
+// window's state (as the shell does to undo a failed handler) keeps them as they are.
 struct Services {
+    Services(platform::RegistrySource& registry, platform::TypeLibReader& reader,
+             platform::VariantSupport& variants, platform::Clipboard& clipboard)
+        : registry(registry), reader(reader), variants(variants), clipboard(clipboard) {}
+    Services(const Services&) = default;
+    Services& operator=(const Services&) { return *this; }
+
     platform::RegistrySource& registry;
     platform::TypeLibReader& reader;
     platform::VariantSupport& variants;

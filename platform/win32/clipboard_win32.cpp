@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/win32/unique_resource.h"
+
 namespace tessaline::platform::win32 {
 namespace {
 
@@ -17,19 +19,16 @@ bool open_with_retries(HWND owner) {
     return false;
 }
 
-// The text as a movable global block with its NUL, as CF_UNICODETEXT requires; null when
-// it cannot be had.
-HGLOBAL global_copy(const Text& text) {
+// The text as a movable global block with its NUL, as CF_UNICODETEXT requires; holds
+// nothing when it cannot be had.
+UniqueGlobal global_copy(const Text& text) {
     const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!block) return nullptr;
-    void* data = GlobalLock(block);
-    if (!data) {
-        GlobalFree(block);
-        return nullptr;
-    }
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!block) return block;
+    void* data = GlobalLock(block.get());
+    if (!data) return UniqueGlobal();
+    const LockedGlobal locked(block.get());
     std::memcpy(data, text.c_str(), bytes);
-    GlobalUnlock(block);
     return block;
 }
 
@@ -37,24 +36,17 @@ HGLOBAL global_copy(const Text& text) {
 
 bool Win32Clipboard::replace_text(const Text& text) {
     // Made before the clipboard is opened, so that a failure leaves it as it was.
-    HGLOBAL block = nullptr;
+    UniqueGlobal block;
     if (!text.empty()) {
         block = global_copy(text);
         if (!block) return false;
     }
-    if (!open_with_retries(owner_)) {
-        if (block) GlobalFree(block);
-        return false;
-    }
-    bool done = EmptyClipboard() != 0;
-    if (done && block) {
-        // On success the clipboard owns the block.
-        done = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-        if (done) block = nullptr;
-    }
-    if (block) GlobalFree(block);
-    CloseClipboard();
-    return done;
+    const OpenedClipboard opened(open_with_retries(owner_));
+    if (!opened || !EmptyClipboard()) return false;
+    // On success the clipboard owns the block.
+    if (block && !SetClipboardData(CF_UNICODETEXT, block.get())) return false;
+    block.release();
+    return true;
 }
 
 }  // namespace tessaline::platform::win32

@@ -12,6 +12,7 @@
 #include "catalogue/class_tree.h"
 #include "catalogue/registry_scan.h"
 #include "platform/clipboard.h"
+#include "platform/program_boundary.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
@@ -96,10 +97,7 @@ int show_text(const ShowArguments& show) {
     return write_out(ui::dump_show(window, show.clips));
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    const std::vector<std::wstring> args(argv + 1, argv + argc);
+int dump(const std::vector<std::wstring>& args) {
     if (args.size() == 1 && args[0] == L"classes") return write_out(ui::dump_classes(read_catalogue()));
     if (args.size() == 2 && args[0] == L"tree") {
         if (args[1] == L"progid") return write_out(tree_text(catalogue::Grouping::progid));
@@ -108,4 +106,11 @@ int wmain(int argc, wchar_t** argv) {
     if (const auto show = parse_show(args)) return show_text(*show);
     std::fputs(usage, stderr);
     return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::vector<std::wstring> args(argv + 1, argv + argc);
+    return platform::run_program("tessaline-dump", [&] { return dump(args); });
 }

@@ -2,39 +2,47 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <ole2.h>
 
 #include "platform/win32/clipboard_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/type_library_win32.h"
+#include "platform/win32/unique_resource.h"
 #include "platform/win32/variant_win32.h"
 #include "ui/main_window.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+namespace {
+
+int run_window(HINSTANCE instance, int show_command) {
     using namespace tessaline::platform::win32;
     shell::become_dpi_aware();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
                                                        ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
-    const bool ole = SUCCEEDED(OleInitialize(nullptr));
+    const OleInitialisation ole = initialise_ole();
+    Win32Registry registry;
+    OleTypeLibReader reader;
+    OleVariants variants;
+    Win32Clipboard clipboard;
+    tessaline::ui::MainWindow model({registry, reader, variants, clipboard});
+    auto window = shell::create_hauptform(model, instance);
+    if (!window) return 1;
+    clipboard.set_owner(window->window);
+    shell::load(*window);
+    shell::place(*window);
+    shell::show(*window, show_command);
+    return shell::run_message_loop(*window);
+}
 
-    int exit_code = 1;
-    {
-        Win32Registry registry;
-        OleTypeLibReader reader;
-        OleVariants variants;
-        Win32Clipboard clipboard;
-        tessaline::ui::MainWindow model({registry, reader, variants, clipboard});
-        if (auto window = shell::create_hauptform(model, instance)) {
-            clipboard.set_owner(window->window);
-            shell::load(*window);
-            shell::place(*window);
-            shell::show(*window, show_command);
-            exit_code = shell::run_message_loop(*window);
-        }
+}  // namespace
+
+// Every message's handling ends at the message boundary; what is left to fail here (the
+// window cannot be set up) ends the program with status 1 instead of an abort.
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+    try {
+        return run_window(instance, show_command);
+    } catch (...) {
+        return 1;
     }
-    if (ole) OleUninitialize();
-    return exit_code;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/server_path.h"
+#include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32 {
 namespace {
@@ -290,37 +291,33 @@ bool sltg_fits(const unsigned char* data, std::size_t size) {
 
 // The file's first `most` bytes (all of a shorter file).
 std::optional<std::vector<unsigned char>> read_file(const Text& path, std::int64_t most) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
     std::optional<std::vector<unsigned char>> bytes;
     LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size)) {
+    if (GetFileSizeEx(file.get(), &size)) {
         std::vector<unsigned char> data(
             static_cast<std::size_t>(size.QuadPart < most ? size.QuadPart : most));
         DWORD read = 0;
         if (data.empty() ||
-            (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
+            (ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
              read == data.size()))
             bytes = std::move(data);
     }
-    CloseHandle(file);
     return bytes;
 }
 
 bool resource_fits(const Text& path, int resource) {
-    const HMODULE module = LoadLibraryExW(
-        path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const UniqueModule module(LoadLibraryExW(
+        path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!module) return false;
-    bool fits = false;
-    if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resource), L"TYPELIB")) {
-        const DWORD size = SizeofResource(module, found);
-        const HGLOBAL loaded = LoadResource(module, found);
-        const void* data = loaded ? LockResource(loaded) : nullptr;
-        fits = data && typelib_image_fits(static_cast<const unsigned char*>(data), size);
-    }
-    FreeLibrary(module);
-    return fits;
+    const HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(resource), L"TYPELIB");
+    if (!found) return false;
+    const DWORD size = SizeofResource(module.get(), found);
+    const HGLOBAL loaded = LoadResource(module.get(), found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    return data && typelib_image_fits(static_cast<const unsigned char*>(data), size);
 }
 
 bool is_pe_image(const std::vector<unsigned char>& bytes) {

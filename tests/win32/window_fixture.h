@@ -23,11 +23,15 @@ namespace tessaline::window_test {
 namespace shell = platform::win32::shell;
 
 struct OpenWindow {
+    // The window's component is the real one, or the reader given.
+    explicit OpenWindow(platform::TypeLibReader* given = nullptr)
+        : model({registry, given ? *given : reader, variants, clipboard}) {}
+
     platform::win32::Win32Registry registry;
     platform::win32::OleTypeLibReader reader;
     platform::win32::OleVariants variants;
     platform::win32::Win32Clipboard clipboard;
-    ui::MainWindow model{{registry, reader, variants, clipboard}};
+    ui::MainWindow model;
     std::unique_ptr<shell::Shell> window;
 
     // Made, loaded, placed and shown as the program does; false when no window can be

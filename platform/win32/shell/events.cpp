@@ -181,9 +181,10 @@ bool on_notify(Shell& shell, const NMHDR& header, LRESULT& result) {
     return false;
 }
 
-LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                               DWORD_PTR data) {
-    auto& shell = *reinterpret_cast<Shell*>(data);
+namespace {
+
+LRESULT text_box_message(Shell& shell, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                         UINT_PTR id) {
     switch (message) {
         case WM_GETDLGCODE: {
             // Enter belongs to the box, not to the dialog navigation.
@@ -207,9 +208,8 @@ LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
-LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                               DWORD_PTR data) {
-    auto& shell = *reinterpret_cast<Shell*>(data);
+LRESULT mouse_up_message(Shell& shell, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                         UINT_PTR id) {
     switch (message) {
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
@@ -233,6 +233,22 @@ LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
         default: break;
     }
     return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                               DWORD_PTR data) {
+    auto& shell = *reinterpret_cast<Shell*>(data);
+    return at_message_boundary(
+        [&] { return text_box_message(shell, window, message, wparam, lparam, id); }, 0);
+}
+
+LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                               DWORD_PTR data) {
+    auto& shell = *reinterpret_cast<Shell*>(data);
+    return at_message_boundary(
+        [&] { return mouse_up_message(shell, window, message, wparam, lparam, id); }, 0);
 }
 
 }  // namespace tessaline::platform::win32::shell

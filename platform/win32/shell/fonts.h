@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "platform/win32/shell/gdi_object.h"
+#include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32::shell {
 

@@ -190,14 +190,7 @@ LRESULT label_colours(Shell& shell, HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
-LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* shell = reinterpret_cast<Shell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        shell = static_cast<Shell*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-        shell->window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shell));
-    }
-    if (!shell) return DefWindowProcW(window, message, wparam, lparam);
+LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
             if (lparam) on_command(*shell, reinterpret_cast<HWND>(lparam), HIWORD(wparam));
@@ -231,6 +224,18 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* shell = reinterpret_cast<Shell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        shell = static_cast<Shell*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        shell->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shell));
+    }
+    if (!shell) return DefWindowProcW(window, message, wparam, lparam);
+    return at_message_boundary(
+        [&] { return handle_message(shell, window, message, wparam, lparam); }, 0);
 }
 
 bool register_class(HINSTANCE instance) {
@@ -276,7 +281,12 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
 }
 
 void load(Shell& shell) {
-    run_handler(shell, [](ui::MainWindow& model) { ui::Form_Load(model); });
+    at_message_boundary(
+        [&] {
+            run_handler(shell, [](ui::MainWindow& model) { ui::Form_Load(model); });
+            return 0;
+        },
+        0);
 }
 
 void place(Shell& shell) {

@@ -3,6 +3,8 @@
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
 
+#include <utility>
+
 namespace tessaline::platform::win32::shell {
 namespace {
 
@@ -216,14 +218,17 @@ Text window_text(HWND window) {
 }
 
 void render(Shell& shell) {
-    const bool was_rendering = shell.rendering;
-    shell.rendering = true;
+    // Put back on every path: a render that fails must not leave every later event ignored.
+    struct Rendering {
+        Shell& shell;
+        bool was = std::exchange(shell.rendering, true);
+        ~Rendering() { shell.rendering = was; }
+    } marked{shell};
     render_window(shell);
     for (auto& bound : shell.controls) render_control(shell, bound);
     render_values(shell);
     for (auto& list : shell.lists) render_list(shell, list);
     render_tree(shell);
-    shell.rendering = was_rendering;
 }
 
 }  // namespace tessaline::platform::win32::shell
