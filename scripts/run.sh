@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# run.sh: installs what is missing, builds the Windows build and opens Tessaline under Wine.
+# run.sh [windows32|windows]: installs what is missing, builds and opens Tessaline under Wine
+# on your display: the 32-bit build unless the 64-bit one is named.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-windows32}
 bash "$root/scripts/install.sh"
-bash "$root/scripts/build.sh" windows
-dir=$root/build/windows
-if [ -f "$dir/platform/win32/tessaline.exe" ]; then
-  exec "$root/scripts/wine-run.sh" "$dir/wineprefix" "$dir/platform/win32/tessaline.exe"
-fi
-exec "$root/scripts/wine-run.sh" "$dir/wineprefix" "$dir/platform/win32/tessaline-dump.exe" classes
+bash "$root/scripts/build.sh" "$build"
+dir=$root/build/$build
+exec "$root/scripts/wine-run.sh" "$dir/wineprefix" "$dir/platform/win32/tessaline.exe"

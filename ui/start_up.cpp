@@ -4,15 +4,13 @@
 #include <string>
 
 #include "catalogue/class_tree.h"
+#include "tessaline_version.h"
 #include "catalogue/registry_scan.h"
 #include "ui/selection.h"
 
 namespace tessaline::ui {
 
 namespace {
-
-constexpr int version_major = 1;
-constexpr int version_minor = 1;
 
 struct ColumnPlan {
     const wchar_t* caption;
@@ -44,7 +42,7 @@ void rebuild_tree(MainWindow& window) {
 }  // namespace
 
 Text version_text() {
-    return std::to_wstring(version_major) + L"." + std::to_wstring(version_minor);
+    return std::to_wstring(TESSALINE_VERSION_MAJOR) + L"." + std::to_wstring(TESSALINE_VERSION_MINOR);
 }
 
 void Form_Load(MainWindow& window) {
