@@ -95,6 +95,7 @@ std::optional<ClassRecord> read_class(RegistrySource& registry, KeyHandle root, 
     record.file = file;
     if (shows_version) {
         assign_joined(record.description, {description, L" (Ver ", version, L")"});
+        // "{library GUID}version", nothing between: class inspection splits it after the "}".
         assign_joined(record.typelib, {typelib, version});
     } else {
         record.description = description;

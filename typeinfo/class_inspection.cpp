@@ -24,7 +24,8 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
     if (!library) guarded([&] { library = services.reader.new_library(); });
     if (!library) return false;
 
-    // The registered library is preferred to the one inside the server file.
+    // The registered library is preferred to the one inside the server file. The scan wrote
+    // the TypeLib text as "{library GUID}version"; without a "}" (the filler) there is none.
     if (const auto brace = typelib.find(L'}'); brace != Text::npos) {
         const auto version = catalogue::parse_version(typelib.substr(brace + 1));
         guarded([&] {
