@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "catalogue/for_each_subkey.h"
 #include "catalogue/scoped_key.h"
 
 namespace tessaline::catalogue {
@@ -131,17 +132,11 @@ void scan_registry(RegistrySource& registry, ClassTable& table) {
     const ScopedKey root(registry, platform::classes_root, Text());
     if (!root.is_open()) return;
     ReadBuffers buffers;
-    Text name;
-    for (std::uint32_t index = 0;; ++index) {
-        const platform::Status status = registry.enumerate_subkey(root.handle(), index, name);
-        // A name too long for the buffer: skip that one key, the ones after it still count.
-        if (status == platform::error_more_data) continue;
-        if (status != platform::status_ok) break;
-        cut_at_nul(name);
+    for_each_subkey(registry, root.handle(), [&](const Text& name) {
         // Names under the root are unique; a record whose key is taken all the same (a CLSID
         // text and a name that join to another pair's key) is left out by the add.
         if (auto record = read_class(registry, root.handle(), name, buffers)) add_record(table, std::move(*record));
-    }
+    });
 }
 
 }  // namespace tessaline::catalogue

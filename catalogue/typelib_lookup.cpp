@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/for_each_subkey.h"
 #include "catalogue/registry_scan.h"
 #include "catalogue/scoped_key.h"
 
@@ -108,20 +109,14 @@ Text find_typelib_file(platform::RegistrySource& registry, const Text& identifie
     // hexadecimal, as registration writes them, so "1.a" ranks above "1.9".
     Version best;  // (-1, -1): a name that is no version is never taken
     Text result;
-    Text name;
-    for (std::uint32_t index = 0;; ++index) {
-        const platform::Status status = registry.enumerate_subkey(library.handle(), index, name);
-        // A name too long for the buffer: skip that one version key and go on.
-        if (status == platform::error_more_data) continue;
-        if (status != platform::status_ok) break;
-        cut_at_nul(name);
+    for_each_subkey(registry, library.handle(), [&](const Text& name) {
         const Version candidate = parse_in_base(name, 16);
-        if (!newer(candidate, best)) continue;
+        if (!newer(candidate, best)) return;
         if (auto file = read_entry(registry, identifier, name, platforms)) {
             best = candidate;
             result = std::move(*file);
         }
-    }
+    });
     return result;
 }
 
