@@ -1,5 +1,6 @@
 #include "catalogue/class_tree.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -12,10 +13,24 @@ const Text& label_of(const ClassRecord& head, Grouping grouping) {
     return head.description.empty() ? no_description : head.description;
 }
 
+// folded: the find text folded already, so that each keystroke folds it once.
+bool holds_folded(const Text& field, const Text& folded) {
+    return std::search(field.begin(), field.end(), folded.begin(), folded.end(),
+                       [](wchar_t c, wchar_t f) { return fold_upper(c) == f; }) != field.end();
+}
+
+bool holds_folded(const ClassRecord& record, const Text& folded) {
+    return holds_folded(record.progid, folded) || holds_folded(record.description, folded);
+}
+
 }  // namespace
 
+bool holds_text(const ClassRecord& record, const Text& text) {
+    return holds_folded(record, fold_upper(text));
+}
+
 void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
-                const std::function<void(platform::NodeId)>& on_first) {
+                const std::function<void(platform::NodeId)>& on_first, const Text& find) {
     platform::clear_nodes(tree);
     // At most a label node and a child per record.
     tree.nodes.reserve(2 * table.records.size());
@@ -27,8 +42,10 @@ void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping gro
     const Text* last_label = nullptr;
     std::optional<platform::NodeId> node;
     Text key;  // reused from head to head: add_node keeps its own copy
+    const Text folded_find = fold_upper(find);
     for (const auto& record : table.records) {
         if (record.server.empty()) continue;
+        if (!find.empty() && !holds_folded(record, folded_find)) continue;
         const Text& label = label_of(record, grouping);
         if (!last_label || *last_label != label) {
             // Fails when a head of the same label made the node already: the heads share it.
@@ -49,6 +66,9 @@ void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping gro
     }
     for (platform::NodeId id = 0; id < last_head.size(); ++id)
         if (last_head[id]) tree.nodes[id].tag = record_key(*last_head[id]);
+    // A found class is in sight at once: its group is open.
+    if (!find.empty())
+        for (const auto root : tree.roots) tree.nodes[root].expanded = !tree.nodes[root].children.empty();
     platform::sort_roots(tree);
     // No group head, no node: nothing to hand on.
     if (!tree.roots.empty() && on_first) on_first(tree.roots.front());

@@ -8,10 +8,16 @@ namespace tessaline::catalogue {
 
 enum class Grouping { progid, description };
 
+// True when the record's ProgID or Description holds the text, ignoring case by the fold
+// of the tree's node keys. Every record holds the empty text.
+bool holds_text(const ClassRecord& record, const Text& text);
+
 // Rebuilds the tree from the table's group heads, sorts the top-level nodes and hands the
-// first of them to on_first. An empty tree (no group head) calls nothing.
+// first of them to on_first. An empty tree (no group head) calls nothing. With a find
+// text only the heads that hold it count, and every group node is expanded; without one
+// no node is.
 void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
-                const std::function<void(platform::NodeId)>& on_first);
+                const std::function<void(platform::NodeId)>& on_first, const Text& find = {});
 
 // The node's class record; null for a node that only groups others.
 const ClassRecord* resolve_node(const ClassTable& table, const platform::TreeModel& tree,

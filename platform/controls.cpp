@@ -42,7 +42,7 @@ std::optional<NodeId> add_node(TreeModel& tree, std::optional<NodeId> parent, co
     const auto [slot, inserted] = tree.by_key.try_emplace(fold_upper(key), tree.nodes.size());
     if (!inserted) return std::nullopt;
     const NodeId id = slot->second;
-    tree.nodes.push_back(TreeNode{key, text, {}, parent, {}});
+    tree.nodes.push_back(TreeNode{key, text, {}, parent, {}, false});
     if (parent)
         tree.nodes[*parent].children.push_back(id);
     else

@@ -25,7 +25,9 @@ struct Control {
 
 using Label = Control;
 using Picture = Control;
-using TextBox = Control;
+struct TextBox : Control {
+    Text cue;  // shown, greyed, while the box is empty
+};
 using CommandButton = Control;
 
 struct CheckBox : Control {
@@ -72,6 +74,7 @@ struct TreeNode {
     Text tag;
     std::optional<NodeId> parent;
     std::vector<NodeId> children;  // in the order they were added
+    bool expanded = false;         // its children shown; as built, not as the user left it
 };
 
 // A two-level tree. Node keys are unique ignoring case.

@@ -35,6 +35,11 @@ MainWindow::MainWindow(Services services_) : services(services_) {
     captioned(label_info, L"by Ordwyn", 360, 240, 1815, 255);
     label_info.tooltip = maker_page;
 
+    // The free space between label_info and the option buttons.
+    place(text_find, 240, 600, 3255, 285);
+    text_find.cue = L"Find class";
+    text_find.tooltip = L"Show only the classes whose ProgID or description holds this text";
+
     captioned(button_progid, L"ProgID", 240, 1320, 1215, 375);
     button_progid.tooltip = L"Group the list by object identifications";
     captioned(button_description, L"Description", 240, 1680, 1215, 375);

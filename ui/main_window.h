@@ -32,6 +32,7 @@ struct MainWindow {
 
     platform::Control Hauptform;  // caption; geometry: the client area (and, once placed, its position)
     platform::Label label_info;
+    platform::TextBox text_find;
     platform::OptionButton button_progid;
     platform::OptionButton button_description;
     platform::TreeModel TreeView;
@@ -57,6 +58,8 @@ struct MainWindow {
 
     // The control that a handler asked to have the focus; the shell moves it and clears this.
     const platform::Control* focus_request = nullptr;
+    // With focus_request: the text of the box that gets the focus is selected as well.
+    bool select_on_focus = false;
 };
 
 }  // namespace tessaline::ui

@@ -69,6 +69,8 @@ void select_record(MainWindow& window, const catalogue::ClassRecord& record) {
     show_record(window, record);
 }
 
+void show_nothing(MainWindow& window) { wipe(window); }
+
 void check_constant_Click(MainWindow& window) { reinspect_selected(window); }
 
 void check_constant_MouseUp(MainWindow& window) { window.focus_request = &window.TreeView; }

@@ -13,6 +13,10 @@ void TreeView_NodeClick(MainWindow& window, platform::NodeId node);
 // own (a secondary ProgID).
 void select_record(MainWindow& window, const catalogue::ClassRecord& record);
 
+// Wipes what belonged to the class shown before and shows nothing: the window of a tree
+// without nodes.
+void show_nothing(MainWindow& window);
+
 // Both re-inspect the tree's selected node; with no node selected the check box does
 // nothing and "now" only sets class_override.
 void check_constant_Click(MainWindow& window);

@@ -27,18 +27,6 @@ void prepare_member_list(platform::ListModel& list, float list_width,
     list.report_view = true;
 }
 
-void rebuild_tree(MainWindow& window) {
-    const auto grouping =
-        window.button_progid.value ? catalogue::Grouping::progid : catalogue::Grouping::description;
-    // The node handed on becomes the tree's selection, so that the box and "now" act on
-    // the class that is shown.
-    catalogue::build_tree(window.table, window.TreeView, grouping,
-                          [&window](platform::NodeId node) {
-                              window.TreeView.selected = node;
-                              TreeView_NodeClick(window, node);
-                          });
-}
-
 }  // namespace
 
 Text version_text() {
@@ -83,8 +71,26 @@ void place_window(MainWindow& window, float outer_width, float outer_height, flo
     window.Hauptform.geometry.left = (screen_width - outer_width) / 2;
 }
 
-void button_progid_Click(MainWindow& window) { rebuild_tree(window); }
-void button_description_Click(MainWindow& window) { rebuild_tree(window); }
+void build_class_tree(MainWindow& window) {
+    const auto grouping =
+        window.button_progid.value ? catalogue::Grouping::progid : catalogue::Grouping::description;
+    // The node handed on becomes the tree's selection, so that the box and "now" act on
+    // the class that is shown.
+    bool handed = false;
+    catalogue::build_tree(
+        window.table, window.TreeView, grouping,
+        [&window, &handed](platform::NodeId node) {
+            handed = true;
+            window.TreeView.selected = node;
+            TreeView_NodeClick(window, node);
+        },
+        window.text_find.caption);
+    // Nothing found: the class shown before has no node any more.
+    if (!handed) show_nothing(window);
+}
+
+void button_progid_Click(MainWindow& window) { build_class_tree(window); }
+void button_description_Click(MainWindow& window) { build_class_tree(window); }
 
 void button_progid_MouseUp(MainWindow& window) { window.focus_request = &window.TreeView; }
 void button_description_MouseUp(MainWindow& window) { window.focus_request = &window.TreeView; }

@@ -18,6 +18,11 @@ void Form_Load(MainWindow& window);
 void place_window(MainWindow& window, float outer_width, float outer_height, float screen_width,
                   float screen_height);
 
+// The tree by the selected grouping, of the classes that hold the find box's text (of all
+// when it is empty); its first node is selected and shown, and a tree without nodes
+// leaves the details empty.
+void build_class_tree(MainWindow& window);
+
 void button_progid_Click(MainWindow& window);
 void button_description_Click(MainWindow& window);
 void button_progid_MouseUp(MainWindow& window);

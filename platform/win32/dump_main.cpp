@@ -26,7 +26,7 @@ using namespace tessaline;
 
 const char usage[] =
     "usage: tessaline-dump classes\n"
-    "       tessaline-dump tree progid|description\n"
+    "       tessaline-dump tree progid|description [--find TEXT]\n"
     "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips]\n";
 
 catalogue::ClassTable read_catalogue() {
@@ -37,19 +37,34 @@ catalogue::ClassTable read_catalogue() {
     return table;
 }
 
-std::string tree_text(catalogue::Grouping grouping) {
-    const auto table = read_catalogue();
-    platform::TreeModel tree;
-    catalogue::build_tree(table, tree, grouping, [](platform::NodeId) {});
-    return ui::dump_tree(tree);
-}
-
 // UTF-8 exactly as made: stdout in binary mode, so that "\n" stays one byte.
 int write_out(const std::string& text) {
     _setmode(_fileno(stdout), _O_BINARY);
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
+
+// The tree as the window builds it, of the classes that hold find (all when it is empty).
+std::string tree_text(catalogue::Grouping grouping, const Text& find) {
+    const auto table = read_catalogue();
+    platform::TreeModel tree;
+    catalogue::build_tree(table, tree, grouping, [](platform::NodeId) {}, find);
+    return ui::dump_tree(tree);
+}
+
+// tree progid|description, optionally followed by --find TEXT; nothing for anything else.
+std::optional<int> tree_command(const std::vector<std::wstring>& args) {
+    if (args.empty() || args[0] != L"tree" || (args.size() != 2 && args.size() != 4)) return std::nullopt;
+    Text find;
+    if (args.size() == 4) {
+        if (args[2] != L"--find") return std::nullopt;
+        find = args[3];
+    }
+    if (args[1] == L"progid") return write_out(tree_text(catalogue::Grouping::progid, find));
+    if (args[1] == L"description") return write_out(tree_text(catalogue::Grouping::description, find));
+    return std::nullopt;
+}
+
 
 // The window's clipboard in the dump: clip texts are composed, never copied.
 struct NoClipboard final : platform::Clipboard {
@@ -99,10 +114,7 @@ int show_text(const ShowArguments& show) {
 
 int dump(const std::vector<std::wstring>& args) {
     if (args.size() == 1 && args[0] == L"classes") return write_out(ui::dump_classes(read_catalogue()));
-    if (args.size() == 2 && args[0] == L"tree") {
-        if (args[1] == L"progid") return write_out(tree_text(catalogue::Grouping::progid));
-        if (args[1] == L"description") return write_out(tree_text(catalogue::Grouping::description));
-    }
+    if (const auto status = tree_command(args)) return *status;
     if (const auto show = parse_show(args)) return show_text(*show);
     std::fputs(usage, stderr);
     return 2;

@@ -135,8 +135,21 @@ TEST(DumpCatalogue, TreeByProgIdHoldsScriptingDictionary) {
     EXPECT_EQ(run_dump(L"tree description").exit_code, 0u);
 }
 
+TEST(DumpCatalogue, TreeWithFindHoldsOnlyTheClassesThatHoldTheText) {
+    const auto clsid = registry_value("Scripting.Dictionary\\CLSID");
+    ASSERT_TRUE(clsid);
+    const std::string key = *clsid + "Scripting.Dictionary";
+    const DumpRun found = run_dump(L"tree progid --find SCRIPTING.dictionary");
+    ASSERT_EQ(found.exit_code, 0u) << found.err;
+    EXPECT_EQ(found.out, "Scripting\t" + key + "\n  Dictionary\t" + key + "\n");
+    const DumpRun none = run_dump(L"tree description --find \"no class holds this\"");
+    EXPECT_EQ(none.exit_code, 0u) << none.err;
+    EXPECT_EQ(none.out, "");
+}
+
 TEST(DumpCatalogue, BadArgumentsGiveUsageAndExitCodeTwo) {
-    for (const std::wstring arguments : {L"", L"bogus", L"tree", L"tree sideways", L"classes extra"}) {
+    for (const std::wstring arguments : {L"", L"bogus", L"tree", L"tree sideways", L"classes extra",
+                                         L"tree progid --find", L"tree progid --seek x"}) {
         const DumpRun run = run_dump(arguments);
         const std::string note = "arguments \"" + std::string(arguments.begin(), arguments.end()) + "\"";
         EXPECT_EQ(run.exit_code, 2u) << note;
