@@ -15,6 +15,7 @@ using Texts = std::vector<Text>;
 
 const Text widget_clsid = L"{0000000A-AAAA-4AAA-8AAA-00000000000A}";
 const Text gadget_clsid = L"{000000B0-BBBB-4BBB-8BBB-0000000000B0}";
+const Text doodad_clsid = L"{00000C00-CCCC-4CCC-8CCC-000000000C00}";
 const Text library_id = L"{11111111-2222-3333-4444-555555555555}";
 const Text server = L"C:\\server.dll";
 const Text registered = L"C:\\registered.tlb";
@@ -175,6 +176,17 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
         };
     };
     const Text all_searches = L"; searched Widget 1, Colours 4, Sizes 4, Widget 2";
+    // The server file's second library declares Gadget again, its third Doodad.
+    auto further = [](World& w) {
+        w.reader.files[server + L"\\2"].coclasses = {{L"Gadget", gadget_clsid}};
+        auto& third = w.reader.files[server + L"\\3"];
+        third.help_text = L"Third library";
+        third.coclasses = {{L"Doodad", doodad_clsid}};
+        third.types[L"Doodad"].members = {sub(L"Draw", invoke_func, 1)};
+        third.types[L"Doodad"].events = {sub(L"Drawn", invoke_event, 1)};
+    };
+    const Text third_listed = L"file C:\\server.dll\\3; tip Third library; "
+                              L"searched Doodad 1, Doodad 2; methods Draw; events Drawn";
 
     const Case cases[] = {
         {"no } in the TypeLib text: the server's library", nothing, server, widget_clsid, L"",
@@ -200,6 +212,27 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
          server, widget_clsid, L"", own_listed},
         {"no coclass matches: nothing listed, tooltip kept", nothing, server,
          L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", untouched},
+        {"the first further library of the server file that declares the class", further, server,
+         doodad_clsid, L"", third_listed},
+        {"the lookup finds no file: further libraries are tried", further, server, doodad_clsid,
+         unregistered, third_listed},
+        {"no further library declares the class", further, server,
+         L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", untouched},
+        {"a missing library ends the tries",
+         [&](World& w) {
+             further(w);
+             w.reader.files.erase(server + L"\\2");
+         },
+         server, doodad_clsid, L"", untouched},
+        {"a registered library taken: no further libraries", further, server, doodad_clsid,
+         versioned, L"file C:\\registered.tlb; tip earlier tooltip"},
+        {"an override: no further libraries",
+         [&](World& w) {
+             further(w);
+             w.class_override = L"Doodad";
+         },
+         server, doodad_clsid, L"",
+         own + L"; sub Class: Doodad; searched Doodad 1, Doodad 2"},
         {"an override names the class", [](World& w) { w.class_override = L"Gadget"; }, server,
          widget_clsid, L"",
          own + L"; sub Class: Gadget; searched Gadget 1, Gadget 2; methods Spin; events Spun"},

@@ -16,11 +16,50 @@ void guarded(Unit&& unit) {
     }
 }
 
+// The name of the library's first coclass whose GUID is the CLSID, ignoring case; empty
+// when none is or the coclasses cannot be had.
+Text coclass_named(platform::TypeLibrary& library, const Text& clsid) {
+    Text name;
+    guarded([&] {
+        for (const auto& entry : library.coclass_entries()) {
+            if (!equal_ignoring_case(entry.guid_text, clsid)) continue;
+            name = entry.name;
+            break;
+        }
+    });
+    return name;
+}
+
+// A server file may hold several libraries as TYPELIB resources (vbscript.dll serves
+// VBScript.RegExp from its third, and the class names no TypeLib): the first of "file\2",
+// "file\3", ... that declares the class takes the library's place, and label_file shows
+// its path. The first number that yields no library ends the search.
+Text class_in_further_libraries(InspectionServices& services, InspectionView& view,
+                                std::unique_ptr<platform::TypeLibrary>& library,
+                                const Text& file, const Text& clsid) {
+    for (int resource = 2;; ++resource) {
+        std::unique_ptr<platform::TypeLibrary> further;
+        guarded([&] {
+            further = services.reader.library_from_file(file + L"\\" + std::to_wstring(resource));
+        });
+        if (!further) return {};
+        Text name = coclass_named(*further, clsid);
+        if (name.empty()) continue;
+        library = std::move(further);
+        guarded([&] { view.label_file.caption = library->file_path(); });
+        return name;
+    }
+}
+
 // Steps up to and including the searches; false when the inspection stops before them.
 bool inspect(InspectionServices& services, InspectionView& view, const Text& server_file,
              const Text& clsid, const Text& typelib) {
     std::unique_ptr<platform::TypeLibrary> library;
-    guarded([&] { library = services.reader.library_from_file(server_file); });
+    bool from_server_file = false;
+    guarded([&] {
+        library = services.reader.library_from_file(server_file);
+        from_server_file = true;
+    });
     if (!library) guarded([&] { library = services.reader.new_library(); });
     if (!library) return false;
 
@@ -31,6 +70,7 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
         guarded([&] {
             library->set_file_path(catalogue::find_typelib_file(
                 services.registry, typelib.substr(0, brace + 1), version));
+            from_server_file = false;
         });
         guarded([&] { view.label_file.caption = library->file_path(); });
     }
@@ -46,13 +86,9 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
 
     Text class_name = view.class_override;
     if (class_name.empty()) {
-        guarded([&] {
-            for (const auto& entry : library->coclass_entries()) {
-                if (!equal_ignoring_case(entry.guid_text, clsid)) continue;
-                class_name = entry.name;
-                break;
-            }
-        });
+        class_name = coclass_named(*library, clsid);
+        if (class_name.empty() && from_server_file)
+            class_name = class_in_further_libraries(services, view, library, file, clsid);
     }
     if (class_name.empty()) return false;
 

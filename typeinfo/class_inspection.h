@@ -25,7 +25,9 @@ struct InspectionView {
 };
 
 // Lists what the class's type library declares: its members, the constants when the box
-// is ticked, its events. Failures skip the step concerned and go on.
+// is ticked, its events. The registered library is preferred to the server file's; a
+// server file whose first library does not declare the class is searched for a further
+// one ("file\2", "file\3", ...). Failures skip the step concerned and go on.
 void show_class(InspectionServices services, InspectionView view, const Text& server_file,
                 const Text& clsid, const Text& typelib);
 

@@ -1,4 +1,5 @@
-// tessaline-dump show on the prefix's own scrrun.dll, through the real program.
+// tessaline-dump show on the prefix's own scrrun.dll and vbscript.dll, through the real
+// program.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,19 @@ TEST(DumpShowProgram, DictionaryWithClips) {
         "\nMethod\tDeclaration\tDescription\n",
         "\nExists\tFunction Exists (Key As Variant) As Boolean\t\t.Exists (Key As Variant)\tBoolean\n",
         "\nRemoveAll\tSub RemoveAll ()\t\t.RemoveAll ()\t\n",
+    };
+    for (const auto* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+// vbscript.dll holds three libraries and RegExp names no TypeLib: the first that declares
+// the class is read, and the file line says which.
+TEST(DumpShowProgram, RegExpFromAFurtherLibraryOfItsServer) {
+    const auto run = run_dump(L"show VBScript.RegExp");
+    EXPECT_EQ(run.exit_code, 0u);
+    const char* const lines[] = {
+        "File:\tC:\\windows\\system32\\vbscript.dll\\2\n",
+        "\nPattern\tString\tGet, Let\t\n",
+        "\nTest\tFunction Test (sourceString As String) As Boolean\t\n",
     };
     for (const auto* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
