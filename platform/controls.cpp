@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessaline::platform {
 
@@ -28,10 +29,24 @@ void sort_rows(ListModel& list) {
     });
 }
 
-void clear_nodes(TreeModel& tree) {
+TreeContent take_content(TreeModel& tree) {
+    TreeContent content{std::move(tree.nodes), std::move(tree.roots), std::move(tree.by_key)};
     tree.nodes.clear();
     tree.roots.clear();
     tree.by_key.clear();
+    return content;
+}
+
+void put_content(TreeModel& tree, TreeContent&& content) {
+    tree.nodes = std::move(content.nodes);
+    tree.roots = std::move(content.roots);
+    tree.by_key = std::move(content.by_key);
+}
+
+void clear_nodes(TreeModel& tree) {
+    TreeContent dropped = take_content(tree);
+    // Kept for an undo, or destroyed here.
+    if (tree.keep_cleared && !tree.cleared) tree.cleared = std::move(dropped);
     tree.selected.reset();
     ++tree.generation;
 }

@@ -77,6 +77,13 @@ struct TreeNode {
     bool expanded = false;         // its children shown; as built, not as the user left it
 };
 
+// The nodes of a tree and their indexes: what a rebuild replaces as a whole.
+struct TreeContent {
+    std::vector<TreeNode> nodes;              // by id
+    std::vector<NodeId> roots;                // top-level nodes in display order
+    std::unordered_map<Text, NodeId> by_key;  // folded key -> id
+};
+
 // A two-level tree. Node keys are unique ignoring case.
 struct TreeModel : Control {
     std::vector<TreeNode> nodes;                // by id
@@ -86,7 +93,15 @@ struct TreeModel : Control {
     std::uint64_t generation = 0;               // changes with every clear
     bool label_edit = false;
     bool lines_at_root = true;
+    // While keep_cleared is set, the first clear_nodes moves the content it drops here
+    // instead of destroying it, so that a rebuild can be undone without a copy of the tree.
+    bool keep_cleared = false;
+    std::optional<TreeContent> cleared;
 };
+
+// Moves the tree's content out (leaving it empty) and back in; selection and generation stay.
+TreeContent take_content(TreeModel& tree);
+void put_content(TreeModel& tree, TreeContent&& content);
 
 void clear_nodes(TreeModel& tree);
 // Adds a node; nothing when the key is already there (ignoring case).

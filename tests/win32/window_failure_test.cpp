@@ -3,6 +3,7 @@
 // window goes on answering.
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/win32/window_fixture.h"
 
@@ -67,6 +68,44 @@ TEST(WindowFailure, AFailingHandlerLeavesTheModelsAsTheyWereAndTheWindowUsable) 
     EXPECT_NE(TreeView_GetSelection(tree), failed_at);
     EXPECT_FALSE(w.model.list_method.rows.empty());
     EXPECT_EQ(text_of(w.of(w.model.label_progid)), w.model.label_progid.caption);
+}
+
+std::vector<Text> root_texts(const platform::TreeModel& tree) {
+    std::vector<Text> texts;
+    for (const auto id : tree.roots) texts.push_back(tree.nodes[id].text);
+    return texts;
+}
+
+// The grouping button rebuilds the tree, and the selection of its first class fails: the
+// tree the window shows, and its model, are the ones from before the click.
+TEST(WindowFailure, AFailingRebuildLeavesTheTreeAsItWas) {
+    FailingReader reader;
+    OpenWindow w(&reader);
+    if (!w.open()) GTEST_SKIP() << "no window can be made here (is there a display?)";
+    auto& m = w.model;
+    const std::vector<Text> roots = root_texts(m.TreeView);
+    const auto generation = m.TreeView.generation;
+    const auto selected = m.TreeView.selected;
+    ASSERT_FALSE(roots.empty());
+
+    reader.armed = true;
+    SendMessageW(w.of(m.button_description), BM_CLICK, 0, 0);
+    w.pump();
+    ASSERT_EQ(reader.failures, 1) << "the first node by description inspects a class";
+    EXPECT_EQ(root_texts(m.TreeView), roots);
+    EXPECT_EQ(m.TreeView.generation, generation);
+    EXPECT_EQ(m.TreeView.selected, selected);
+    EXPECT_FALSE(m.TreeView.keep_cleared);
+    HWND tree = w.of(m.TreeView);
+    wchar_t first[256] = {};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = TreeView_GetRoot(tree);
+    item.pszText = first;
+    item.cchTextMax = 256;
+    ASSERT_TRUE(TreeView_GetItem(tree, &item));
+    EXPECT_EQ(Text(first), roots.front());
+    EXPECT_FALSE(m.table.records.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/win32/shell/hauptform.h"
@@ -12,19 +13,44 @@ namespace tessaline::platform::win32::shell {
 
 // The models as they were before a handler, put back when the handler fails: a failed
 // handler changes nothing the user sees.
+//
+// Two parts are not copied, since a copy of them for every handler, a key typed or an
+// arrow in the tree, cost more than the handlers (35 and 14 ms at 30,000 classes): the class
+// table, which Form_Load fills once and nothing writes afterwards, so that it is copied only
+// while it is still empty; and the tree's nodes, which only clear_nodes replaces, as a whole,
+// handing the old ones to this keeper instead of destroying them.
 class ModelsKept {
 public:
     explicit ModelsKept(ui::MainWindow& model)
-        : model_(model), saved_(model), failures_(std::uncaught_exceptions()) {}
+        : model_(model), table_was_empty_(model.table.records.empty()),
+          failures_(std::uncaught_exceptions()) {
+        catalogue::ClassTable table = std::move(model.table);
+        platform::TreeContent nodes = platform::take_content(model.TreeView);
+        saved_.emplace(model);
+        model.table = std::move(table);
+        platform::put_content(model.TreeView, std::move(nodes));
+        model.TreeView.keep_cleared = true;
+    }
     ModelsKept(const ModelsKept&) = delete;
     ModelsKept& operator=(const ModelsKept&) = delete;
     ~ModelsKept() {
-        if (std::uncaught_exceptions() > failures_) model_ = std::move(saved_);
+        auto& tree = model_.TreeView;
+        if (std::uncaught_exceptions() > failures_) {
+            catalogue::ClassTable table = table_was_empty_ ? catalogue::ClassTable{} : std::move(model_.table);
+            platform::TreeContent nodes =
+                tree.cleared ? std::move(*tree.cleared) : platform::take_content(tree);
+            model_ = std::move(*saved_);
+            model_.table = std::move(table);
+            platform::put_content(model_.TreeView, std::move(nodes));
+        }
+        model_.TreeView.keep_cleared = false;
+        model_.TreeView.cleared.reset();
     }
 
 private:
     ui::MainWindow& model_;
-    ui::MainWindow saved_;
+    std::optional<ui::MainWindow> saved_;  // all but the table and the tree's nodes
+    bool table_was_empty_;
     int failures_;
 };
 
