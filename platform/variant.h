@@ -36,6 +36,23 @@ enum class Ordering { less, equal, greater, unordered };
 // bits): what both variant supports answer in type_name. "Any" for a type without a name.
 const wchar_t* basic_type_name(std::uint16_t base_type);
 
+// Pieces of the literal forms that both variant supports share.
+// The shortest text that reads back as the same value, with "." and "E" (1.5, 0.1,
+// 1E+20); nothing for an infinity or a NaN.
+std::optional<Text> round_trip_text(double value);
+std::optional<Text> round_trip_text(float value);
+// A Currency held scaled by 10,000, in the same form: 1.5, -1, 15.0001.
+Text currency_text(std::int64_t scaled);
+// A date's calendar parts, as a support reads them from the OLE serial date.
+struct DateParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+// #m/d/yyyy#, with " h:mm:ss AM" (or PM) before the closing # when the time is not midnight.
+Text date_literal(const DateParts& date);
+// Every literal form but the date's (which needs the support's calendar): nothing for a
+// date and for a value without one.
+std::optional<Text> literal_without_date(const Variant& value);
+
 class VariantSupport {
 public:
     virtual ~VariantSupport() = default;
@@ -56,6 +73,12 @@ public:
     // to even) to a Long first, as Basic's Hex does. Nothing for a value without that form:
     // not a number, or a rounded value outside the Long range (a Double of 1E+20).
     virtual std::optional<Text> hex_text(const Variant& value) = 0;
+
+    // The value as a literal of Basic source, the same in every locale: integers in
+    // decimal, other numbers by round_trip_text, strings in double quotes with inner ones
+    // doubled, True and False, dates by date_literal. Nothing for any other value, nor for
+    // a string that holds a line break: a literal cannot span lines.
+    virtual std::optional<Text> literal(const Variant& value) = 0;
 };
 
 }  // namespace tessaline::platform

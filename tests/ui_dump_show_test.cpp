@@ -119,6 +119,55 @@ TEST(DumpShow, GoldenTexts) {
     }
 }
 
+// Every literal form, the forms that become comments, and help texts, in the list's order.
+TEST(DumpConstants, ScriptBlockInTheListsOrder) {
+    using namespace platform;
+    const std::string block =
+        "Const Big = 1E+20\n"
+        "Const Blue = 16     ' The sky\n"
+        "Const Half = 1.5\n"
+        "' Const Lines = one\\r\\ntwo     ' no literal spans lines\n"
+        "Const Minus = -1\n"
+        "' Const Nothing =      ' empty\n"
+        "Const Quote = \"say \"\"hi\"\"\"     ' two\\nlines\n"
+        "Const Red = 1\n"
+        "Const When = #1/1/2001 12:00:00 PM#\n"
+        "Const Yes = True\n";
+    struct Case {
+        Text progid;
+        std::optional<Text> class_name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {L"Aardvark", std::nullopt, block},
+        // The constants are the library's: the class typed into the box lists the same.
+        {L"aardvark", L"Object", block},
+        {L"Beta.One", std::nullopt, ""},  // a library without constants
+        {L"Gamma.Lost", std::nullopt, ""},  // no library at all
+    };
+    for (const auto& c : cases) {
+        Shown f;
+        auto& colours = f.reader.files[L"C:\\aardvark.dll"].types[L"Colours"].constants;
+        const FakeMember more[] = {
+            constant(L"Yes", integer(vt_bool, -1), L"", 3),
+            constant(L"Quote", string(L"say \"hi\""), L"two\nlines", 4),
+            constant(L"Half", real(vt_r8, 1.5), L"", 5),
+            constant(L"Big", real(vt_r8, 1e20), L"", 6),
+            constant(L"Lines", string(L"one\r\ntwo"), L"no literal spans lines", 7),
+            constant(L"Nothing", Variant{}, L"empty", 8),
+            constant(L"Minus", integer(vt_i4, -1), L"", 9),
+            constant(L"When", real(vt_date, 36892.5), L"", 10),
+        };
+        colours.insert(colours.end(), std::begin(more), std::end(more));
+        const auto* record = ui::find_progid(f.window.table, c.progid);
+        ASSERT_NE(record, nullptr) << to_utf8(c.progid);
+        EXPECT_EQ(ui::dump_constants(f.window, *record, c.class_name), c.expected) << to_utf8(c.progid);
+        // The window's own list keeps its three columns' texts as the window shows them.
+        for (const auto& row : f.window.list_constant.rows)
+            if (cell(row, 0) == L"Blue") EXPECT_EQ(cell(row, 1), L"16 (&H10)");
+    }
+}
+
 TEST(DumpShow, FindsProgIdExactlyElseIgnoringCase) {
     catalogue::ClassTable table;
     for (const Text progid : {L"Beta.Two", L"aardvark", L"Aardvark"})

@@ -16,6 +16,7 @@ TEST(VariantContract, PortableVariantsMeetTheTable) {
         EXPECT_EQ(variants.compare(c.value, 0), c.versus_zero) << c.note;
         EXPECT_EQ(variants.compare(c.value, 15), c.versus_fifteen) << c.note;
         EXPECT_EQ(variants.hex_text(c.value), c.hex) << c.note;
+        EXPECT_EQ(variants.literal(c.value), c.literal) << c.note;
     }
 }
 

@@ -1,14 +1,23 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/controls.h"
 #include "platform/type_library.h"
 
 namespace tessaline::typeinfo {
+
+// The column of a constant row that holds its value as a Basic literal, when the lists ask
+// for it: past the list's own three, so that the window never shows it.
+inline constexpr std::size_t literal_column = 3;
 
 struct MemberLists {
     platform::ListModel& constants;
     platform::ListModel& properties;
     platform::ListModel& methods;
     platform::ListModel& events;
+    // Each constant row also gets its literal (empty when it has none) in literal_column,
+    // for a block of Const lines that a script can take as it stands.
+    bool constant_literals = false;
 };
 
 // True when bit 26 of the handle is set (a kind-4 search), whatever its sign bit.

@@ -22,6 +22,14 @@ struct ShowOptions {
 void select_for_show(MainWindow& window, const catalogue::ClassRecord& record,
                      const ShowOptions& options);
 
+// tessaline-dump constants: selects the record as select_for_show does with the constants
+// ticked, then writes its constant rows in the list's order as lines of Basic source, in
+// UTF-8 with "\n" line ends: "Const <name> = <literal>", or, for a value without a
+// literal, the comment "' Const <name> = <value text>"; a row's help text follows as
+// "     ' <help text>". VBScript and VBA take the block as it stands.
+std::string dump_constants(MainWindow& window, const catalogue::ClassRecord& record,
+                           const std::optional<Text>& class_name);
+
 // The details, then every shown list in layout order with its rows in display order, in
 // UTF-8 with "\n" line ends. With clips every row gets two more columns, its clip text and
 // its offered class, by clicking it as the window does.

@@ -82,27 +82,11 @@ Ordering compare_currency(std::int64_t scaled, std::int64_t number) {
     return order<std::int64_t>(rest, 0);
 }
 
-// Shortest text that reads back as the same value, with "E" for an exponent.
+// An infinity or a NaN has no literal form, yet a text: as the C++ library writes it.
 template <typename Real>
 Text real_text(Real value) {
-    if (value == 0) return L"0";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    for (auto& c : text)
-        if (c == 'e') c = 'E';
-    return widen(text);
-}
-
-Text currency_text(std::int64_t scaled) {
-    const bool negative = scaled < 0;
-    const auto magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
-    auto text = std::to_wstring(magnitude / 10000);
-    auto fraction = std::to_wstring(10000 + magnitude % 10000).substr(1);
-    while (!fraction.empty() && fraction.back() == L'0') fraction.pop_back();
-    if (!fraction.empty()) text += L"." + fraction;
-    return negative ? L"-" + text : text;
+    if (const auto text = round_trip_text(value)) return *text;
+    return std::isnan(value) ? L"nan" : value < 0 ? L"-inf" : L"inf";
 }
 
 // Days since 1 March of year 0 to the civil date, after H. Hinnant's civil_from_days.
@@ -129,10 +113,9 @@ constexpr std::int64_t ole_epoch = -25569;
 constexpr double earliest_date = -657434.0, latest_date = 2958465.999999;
 
 // An OLE date counts whole days from its epoch; the fraction is the time of day, also for
-// a negative serial (-1.25 is 29 December 1899, 6:00).
-Text date_text(double serial) {
-    if (!(serial >= earliest_date && serial < latest_date + 1))
-        throw ComponentFailure("date out of range");
+// a negative serial (-1.25 is 29 December 1899, 6:00). Nothing outside the OLE range.
+std::optional<DateParts> date_parts(double serial) {
+    if (!(serial >= earliest_date && serial < latest_date + 1)) return std::nullopt;
     auto days = static_cast<std::int64_t>(std::trunc(serial));
     auto seconds =
         static_cast<std::int64_t>(std::llround(std::fabs(serial - std::trunc(serial)) * 86400));
@@ -141,18 +124,24 @@ Text date_text(double serial) {
         ++days;
     }
     const auto date = civil_from_days(days + ole_epoch);
-    const auto hour = seconds / 3600, minute = seconds / 60 % 60, second = seconds % 60;
+    return DateParts{static_cast<int>(date.year), static_cast<int>(date.month),
+                     static_cast<int>(date.day),  static_cast<int>(seconds / 3600),
+                     static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+}
+
+// The epoch's day is the date of "no date": its text is the time alone.
+Text date_text(double serial) {
+    const auto parts = date_parts(serial);
+    if (!parts) throw ComponentFailure("date out of range");
+    const auto& d = *parts;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%u/%u/%lld", date.month, date.day,
-                  static_cast<long long>(date.year));
+    std::snprintf(buffer, sizeof buffer, "%d/%d/%d", d.month, d.day, d.year);
     const Text date_part = widen(buffer);
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld %s",
-                  static_cast<long long>(hour % 12 == 0 ? 12 : hour % 12),
-                  static_cast<long long>(minute), static_cast<long long>(second),
-                  hour < 12 ? "AM" : "PM");
+    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", d.hour % 12 == 0 ? 12 : d.hour % 12,
+                  d.minute, d.second, d.hour < 12 ? "AM" : "PM");
     const Text time_part = widen(buffer);
-    if (days == 0) return time_part;
-    if (seconds == 0) return date_part;
+    if (d.year == 1899 && d.month == 12 && d.day == 30) return time_part;
+    if (d.hour == 0 && d.minute == 0 && d.second == 0) return date_part;
     return date_part + L" " + time_part;
 }
 
@@ -254,6 +243,13 @@ std::optional<Text> PortableVariants::hex_text(const Variant& value) {
         return hex_of_long(static_cast<double>(round_half_even(value.integer)));
     if (!is_array(value) && base_of(value) == vt_empty) return L"0";
     return std::nullopt;
+}
+
+std::optional<Text> PortableVariants::literal(const Variant& value) {
+    if (value.type != vt_date) return literal_without_date(value);
+    const auto parts = date_parts(value.real);
+    if (!parts) return std::nullopt;
+    return date_literal(*parts);
 }
 
 }  // namespace tessaline::platform

@@ -12,6 +12,7 @@ public:
     Text text(const Variant& value) override;
     std::optional<Ordering> compare(const Variant& value, std::int64_t number) override;
     std::optional<Text> hex_text(const Variant& value) override;
+    std::optional<Text> literal(const Variant& value) override;
 };
 
 }  // namespace tessaline::platform

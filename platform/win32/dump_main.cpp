@@ -27,7 +27,8 @@ using namespace tessaline;
 const char usage[] =
     "usage: tessaline-dump classes\n"
     "       tessaline-dump tree progid|description [--find TEXT]\n"
-    "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips]\n";
+    "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips]\n"
+    "       tessaline-dump constants <ProgID> [--class NAME]\n";
 
 catalogue::ClassTable read_catalogue() {
     platform::win32::Win32Registry registry;
@@ -65,7 +66,6 @@ std::optional<int> tree_command(const std::vector<std::wstring>& args) {
     return std::nullopt;
 }
 
-
 // The window's clipboard in the dump: clip texts are composed, never copied.
 struct NoClipboard final : platform::Clipboard {
     bool replace_text(const Text&) override { return false; }
@@ -75,16 +75,18 @@ struct ShowArguments {
     Text progid;
     ui::ShowOptions options;
     bool clips = false;
+    bool script = false;  // constants: the Const lines of a script
 };
 
-// show <ProgID> followed by its options in any order; nothing for anything else.
+// show <ProgID> or constants <ProgID>, followed by their options in any order; nothing for
+// anything else.
 std::optional<ShowArguments> parse_show(const std::vector<std::wstring>& args) {
-    if (args.size() < 2 || args[0] != L"show") return std::nullopt;
-    ShowArguments show{args[1], {}, false};
+    if (args.size() < 2 || (args[0] != L"show" && args[0] != L"constants")) return std::nullopt;
+    ShowArguments show{args[1], {}, false, args[0] == L"constants"};
     for (std::size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == L"--constants")
+        if (args[i] == L"--constants" && !show.script)
             show.options.constants = true;
-        else if (args[i] == L"--clips")
+        else if (args[i] == L"--clips" && !show.script)
             show.clips = true;
         else if (args[i] == L"--class" && i + 1 < args.size())
             show.options.class_name = args[++i];
@@ -108,6 +110,7 @@ int show_text(const ShowArguments& show) {
                      to_utf8(show.progid).c_str());
         return 2;
     }
+    if (show.script) return write_out(ui::dump_constants(window, *record, show.options.class_name));
     ui::select_for_show(window, *record, show.options);
     return write_out(ui::dump_show(window, show.clips));
 }

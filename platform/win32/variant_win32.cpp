@@ -94,4 +94,13 @@ std::optional<Text> OleVariants::hex_text(const Variant& value) {
     }
 }
 
+std::optional<Text> OleVariants::literal(const Variant& value) {
+    if (value.type != vt_date) return literal_without_date(value);
+    UDATE parts{};
+    // Fails outside the OLE range. Rounds to the nearest second, as the date's text does.
+    if (FAILED(VarUdateFromDate(value.real, 0, &parts))) return std::nullopt;
+    const SYSTEMTIME& t = parts.st;
+    return date_literal({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond});
+}
+
 }  // namespace tessaline::platform::win32

@@ -10,6 +10,8 @@ public:
     Text text(const Variant& value) override;
     std::optional<Ordering> compare(const Variant& value, std::int64_t number) override;
     std::optional<Text> hex_text(const Variant& value) override;
+    // Dates read by oleaut32's own calendar; no text through the user's locale.
+    std::optional<Text> literal(const Variant& value) override;
 };
 
 }  // namespace tessaline::platform::win32

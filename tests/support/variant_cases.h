@@ -20,6 +20,7 @@ struct VariantCase {
     std::optional<platform::Ordering> versus_zero;     // compare(value, 0); nothing: not comparable
     std::optional<platform::Ordering> versus_fifteen;  // compare(value, 15)
     std::optional<Text> hex;                           // nothing: no hexadecimal form
+    std::optional<Text> literal;                       // nothing: no literal form
 };
 
 const std::vector<VariantCase>& variant_cases();

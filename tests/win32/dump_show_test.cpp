@@ -77,10 +77,26 @@ TEST(DumpShowProgram, RegExpFromAFurtherLibraryOfItsServer) {
     for (const auto* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
-TEST(DumpShowProgram, UnknownProgIdExitsWithTwo) {
-    const auto run = run_dump(L"show No.Such.Class");
-    EXPECT_EQ(run.exit_code, 2u);
-    EXPECT_EQ(run.out, "");
+// scrrun's enums as a script's Const lines: in the list's order, without the list's
+// hexadecimal suffix, with the dump's line ends; the class box changes nothing here.
+TEST(DumpShowProgram, DictionaryConstantsAsScriptLines) {
+    const auto run = run_dump(L"constants Scripting.Dictionary");
+    EXPECT_EQ(run.exit_code, 0u);
+    for (const char* line : {"Const Alias = 1024\n", "\nConst ForAppending = 8\n", "\nConst TristateTrue = -1\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    EXPECT_LT(run.out.find("Const BinaryCompare = 0\n"), run.out.find("Const TextCompare = 1\n"));
+    EXPECT_EQ(run.out.find("&H"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
+    EXPECT_EQ(run_dump(L"constants scripting.dictionary --class Dictionary").out, run.out);
+}
+
+TEST(DumpShowProgram, UnknownProgIdOrBadArgumentsExitWithTwo) {
+    for (const wchar_t* arguments : {L"show No.Such.Class", L"constants No.Such.Class",
+                                     L"constants Scripting.Dictionary --clips", L"constants"}) {
+        const auto run = run_dump(arguments);
+        EXPECT_EQ(run.exit_code, 2u);
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace
