@@ -19,6 +19,8 @@
 namespace tessaline::platform::win32 {
 namespace {
 
+}  // namespace
+
 struct TypeEntry {
     UINT index = 0;
     Text name;
@@ -27,15 +29,18 @@ struct TypeEntry {
     GUID guid{};
 };
 
+// Read once and then only read: libraries of the cache are shared by inspections.
 struct LoadedLibrary {
     Text path;
     ComPtr<ITypeLib> library;
     std::vector<TypeEntry> types;
 };
 
-LoadedLibrary load(const Text& path) {
+namespace {
+
+LoadedLibrary read_library(const Text& path) {
     LoadedLibrary loaded;
-    loaded.path = server_file_path(path);
+    loaded.path = path;
     const auto location = locate_library(loaded.path);
     if (!location || !library_file_fits(*location)) fail("the file holds no type library");
     check(LoadTypeLibEx(loaded.path.c_str(), REGKIND_NONE, loaded.library.put()), "LoadTypeLibEx");
@@ -54,6 +59,10 @@ LoadedLibrary load(const Text& path) {
         loaded.types.push_back({i, name.text(), held->typekind, held->wTypeFlags, held->guid});
     }
     return loaded;
+}
+
+std::shared_ptr<const LoadedLibrary> load(LibraryCache<LoadedLibrary>& cache, const Text& path) {
+    return cache.open(server_file_path(path), read_library);
 }
 
 Text guid_text(const GUID& guid) {
@@ -242,36 +251,36 @@ MemberDetail detail_of(const Member& member) {
 
 class OleTypeLibrary final : public TypeLibrary {
 public:
-    OleTypeLibrary() = default;
-    explicit OleTypeLibrary(LoadedLibrary loaded) : loaded_(std::move(loaded)) {}
+    OleTypeLibrary(LibraryCache<LoadedLibrary>& cache, std::shared_ptr<const LoadedLibrary> loaded)
+        : cache_(cache), loaded_(std::move(loaded)) {}
 
-    Text file_path() override { return loaded_.path; }
+    Text file_path() override { return loaded_->path; }
 
     void set_file_path(const Text& path) override {
         if (path.empty()) fail("no file named");
-        loaded_ = load(path);
+        loaded_ = load(cache_, path);
         searches_.clear();
     }
 
     std::vector<CoClassEntry> coclass_entries() override {
         std::vector<CoClassEntry> entries;
-        for (const auto& type : loaded_.types)
+        for (const auto& type : loaded_->types)
             if (type.kind == TKIND_COCLASS) entries.push_back({type.name, guid_text(type.guid)});
         return entries;
     }
 
     std::vector<ConstantEntry> constant_groups() override {
         std::vector<ConstantEntry> groups;
-        for (const auto& type : loaded_.types)
+        for (const auto& type : loaded_->types)
             if (type.kind == TKIND_ENUM || type.kind == TKIND_MODULE)
                 groups.push_back({type.name, type.flags & (TYPEFLAG_FRESTRICTED | TYPEFLAG_FHIDDEN)});
         return groups;
     }
 
     Text help_text(std::int32_t) override {
-        if (!loaded_.library) fail("no library");
+        if (!loaded_->library) fail("no library");
         Bstr help;
-        check(loaded_.library->GetDocumentation(-1, nullptr, help.put(), nullptr, nullptr),
+        check(loaded_->library->GetDocumentation(-1, nullptr, help.put(), nullptr, nullptr),
               "GetDocumentation");
         return help.text();
     }
@@ -286,7 +295,7 @@ public:
 
     SearchHandle make_search(const Text& type_name, std::int32_t kind) override {
         const TypeEntry* entry = nullptr;
-        for (const auto& type : loaded_.types)
+        for (const auto& type : loaded_->types)
             if (fits_kind(type.kind, kind) && !(type.flags & excluded_types_) &&
                 equal_ignoring_case(type.name, type_name)) {
                 entry = &type;
@@ -294,7 +303,7 @@ public:
             }
         if (!entry) fail("the library holds no such type");
         ComPtr<ITypeInfo> type;
-        check(loaded_.library->GetTypeInfo(entry->index, type.put()), "GetTypeInfo");
+        check(loaded_->library->GetTypeInfo(entry->index, type.put()), "GetTypeInfo");
         Search search;
         search.kind = kind;
         if (kind == search_constants)
@@ -344,7 +353,8 @@ private:
         return *search.members;
     }
 
-    LoadedLibrary loaded_;
+    LibraryCache<LoadedLibrary>& cache_;
+    std::shared_ptr<const LoadedLibrary> loaded_;
     WORD excluded_types_ = 0;
     Filters filters_;
     std::vector<Search> searches_;
@@ -352,12 +362,15 @@ private:
 
 }  // namespace
 
+OleTypeLibReader::OleTypeLibReader() = default;
+OleTypeLibReader::~OleTypeLibReader() = default;
+
 std::unique_ptr<TypeLibrary> OleTypeLibReader::library_from_file(const Text& path) {
-    return std::make_unique<OleTypeLibrary>(load(path));
+    return std::make_unique<OleTypeLibrary>(cache_, load(cache_, path));
 }
 
 std::unique_ptr<TypeLibrary> OleTypeLibReader::new_library() {
-    return std::make_unique<OleTypeLibrary>();
+    return std::make_unique<OleTypeLibrary>(cache_, std::make_shared<const LoadedLibrary>());
 }
 
 }  // namespace tessaline::platform::win32

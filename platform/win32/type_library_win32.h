@@ -12,13 +12,23 @@
 //   TYPEFLAG_FRESTRICTED | TYPEFLAG_FHIDDEN, so 0 for a group meant to be shown.
 // - A constant's hit has invoke kind 0.
 #include "platform/type_library.h"
+#include "platform/win32/library_cache.h"
 
 namespace tessaline::platform::win32 {
 
+struct LoadedLibrary;
+
+// Keeps the libraries it read lately open (LibraryCache), so that the next class of the
+// same library is found without reading the file again.
 class OleTypeLibReader final : public TypeLibReader {
 public:
+    OleTypeLibReader();
+    ~OleTypeLibReader() override;
     std::unique_ptr<TypeLibrary> library_from_file(const Text& path) override;
     std::unique_ptr<TypeLibrary> new_library() override;
+
+private:
+    LibraryCache<LoadedLibrary> cache_;
 };
 
 }  // namespace tessaline::platform::win32

@@ -1,0 +1,248 @@
+// Browsing one large library: 50 consecutive inspections of different classes, as arrowing
+// through the tree makes them, next to a bare walk over ITypeInfo of the same 50 classes
+// with the library loaded once, in the same run. Also the inspections with a reader made
+// afresh for each, which keeps nothing from one to the next (the program before it kept
+// its recent libraries open).
+//   browse_bench [rounds]
+#include <windows.h>
+#include <oleauto.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/win32/bstr.h"
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/registry_win32.h"
+#include "platform/win32/type_descs.h"
+#include "platform/win32/type_library_win32.h"
+#include "platform/win32/variant_win32.h"
+#include "typeinfo/class_inspection.h"
+
+namespace {
+
+using namespace tessaline;
+using platform::win32::Bstr;
+using platform::win32::ComPtr;
+
+constexpr int class_count = 200;
+constexpr int members_per_class = 40;
+constexpr int inspected = 50;
+constexpr int enum_count = 100;
+constexpr int constants_per_enum = 100;
+
+void must(HRESULT hr, const char* what) {
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "%s failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
+        std::exit(1);
+    }
+}
+
+LPOLESTR ole(std::wstring& text) { return text.data(); }
+
+GUID class_guid(int k) { return GUID{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 1, BYTE(k >> 8), BYTE(k)}}; }
+GUID interface_guid(int k) { return GUID{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 2, BYTE(k >> 8), BYTE(k)}}; }
+
+Text guid_text(const GUID& guid) {
+    wchar_t text[40];
+    StringFromGUID2(guid, text, 40);
+    return text;
+}
+
+// class_count classes, each with an interface of members_per_class methods and
+// properties with help strings, and enum_count enums of constants_per_enum constants.
+void generate(const std::wstring& path) {
+    ComPtr<ICreateTypeLib2> library;
+    must(CreateTypeLib2(SYS_WIN32, path.c_str(), library.put()), "CreateTypeLib2");
+    std::wstring name = L"Browse";
+    library->SetName(ole(name));
+    library->SetGuid(GUID{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, 1}});
+    for (int k = 0; k < class_count; ++k) {
+        ComPtr<ICreateTypeInfo> face;
+        name = L"IClass" + std::to_wstring(k);
+        must(library->CreateTypeInfo(ole(name), TKIND_INTERFACE, face.put()), "CreateTypeInfo");
+        face->SetGuid(interface_guid(k));
+        for (int i = 0; i < members_per_class; ++i) {
+            ELEMDESC params[2]{};
+            FUNCDESC desc{};
+            TYPEDESC pointed{};
+            desc.memid = 0x100 + i;
+            desc.funckind = FUNC_PUREVIRTUAL;
+            desc.callconv = CC_STDCALL;
+            desc.elemdescFunc.tdesc.vt = VT_HRESULT;
+            desc.lprgelemdescParam = params;
+            std::vector<std::wstring> names = {L"Member" + std::to_wstring(i)};
+            if (i % 2 == 0) {  // Function MemberN (Count As Long) As String
+                desc.invkind = INVOKE_FUNC;
+                params[0].tdesc.vt = VT_I4;
+                pointed.vt = VT_BSTR;
+                names.insert(names.end(), {L"Count", L"Result"});
+            } else {  // Property MemberN As Long, read-only
+                desc.invkind = INVOKE_PROPERTYGET;
+                pointed.vt = VT_I4;
+                names.push_back(L"Result");
+            }
+            ELEMDESC& result = params[i % 2 == 0 ? 1 : 0];
+            result.tdesc.vt = VT_PTR;
+            result.tdesc.lptdesc = &pointed;
+            result.paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+            desc.cParams = i % 2 == 0 ? 2 : 1;
+            must(face->AddFuncDesc(static_cast<UINT>(i), &desc), "AddFuncDesc");
+            std::vector<LPOLESTR> raw;
+            for (auto& n : names) raw.push_back(ole(n));
+            must(face->SetFuncAndParamNames(static_cast<UINT>(i), raw.data(), static_cast<UINT>(raw.size())),
+                 "SetFuncAndParamNames");
+            std::wstring help = L"Help of member " + std::to_wstring(i) + L" of class " + std::to_wstring(k);
+            face->SetFuncDocString(static_cast<UINT>(i), ole(help));
+        }
+        must(face->LayOut(), "LayOut");
+        ComPtr<ITypeInfo> face_info;
+        must(face->QueryInterface(IID_ITypeInfo, reinterpret_cast<void**>(face_info.put())), "QueryInterface");
+        ComPtr<ICreateTypeInfo> coclass;
+        name = L"Class" + std::to_wstring(k);
+        must(library->CreateTypeInfo(ole(name), TKIND_COCLASS, coclass.put()), "CreateTypeInfo");
+        coclass->SetGuid(class_guid(k));
+        HREFTYPE reference = 0;
+        must(coclass->AddRefTypeInfo(face_info.get(), &reference), "AddRefTypeInfo");
+        must(coclass->AddImplType(0, reference), "AddImplType");
+        must(coclass->SetImplTypeFlags(0, IMPLTYPEFLAG_FDEFAULT), "SetImplTypeFlags");
+        must(coclass->LayOut(), "LayOut");
+    }
+    for (int e = 0; e < enum_count; ++e) {
+        ComPtr<ICreateTypeInfo> group;
+        name = L"Enum" + std::to_wstring(e);
+        must(library->CreateTypeInfo(ole(name), TKIND_ENUM, group.put()), "CreateTypeInfo");
+        for (int c = 0; c < constants_per_enum; ++c) {
+            VARIANT value;
+            V_VT(&value) = VT_I4;
+            V_I4(&value) = c;
+            VARDESC desc{};
+            desc.memid = 0x40000000 + c;
+            desc.varkind = VAR_CONST;
+            desc.lpvarValue = &value;
+            desc.elemdescVar.tdesc.vt = VT_I4;
+            must(group->AddVarDesc(static_cast<UINT>(c), &desc), "AddVarDesc");
+            std::wstring constant = L"E" + std::to_wstring(e) + L"_" + std::to_wstring(c);
+            must(group->SetVarName(static_cast<UINT>(c), ole(constant)), "SetVarName");
+        }
+        must(group->LayOut(), "LayOut");
+    }
+    must(library->SaveAllChanges(), "SaveAllChanges");
+}
+
+struct Window {
+    platform::ListModel constants, properties, methods, events;
+    platform::Label label_file, label_subclass;
+    Text class_override;
+};
+
+// One inspection as the selection makes it: the lists emptied, then show_class with the
+// class's server file and CLSID (no registered library). Returns the rows listed.
+std::size_t inspect(platform::TypeLibReader& reader, const std::wstring& path, int k) {
+    platform::win32::Win32Registry registry;
+    platform::win32::OleVariants variants;
+    Window w;
+    typeinfo::show_class({reader, registry, variants},
+                         {{w.constants, w.properties, w.methods, w.events},
+                          w.label_file, w.label_subclass, 0, w.class_override, [] {}},
+                         path, guid_text(class_guid(k)), L"");
+    return w.properties.rows.size() + w.methods.rows.size();
+}
+
+void read_type(ITypeInfo& info, const TYPEDESC& desc, std::size_t& read) {
+    const TYPEDESC* t = &desc;
+    while (t->vt == VT_PTR || t->vt == VT_SAFEARRAY) t = t->lptdesc;
+    read += t->vt;
+    if (t->vt == VT_USERDEFINED) {
+        ComPtr<ITypeInfo> referenced;
+        Bstr name;
+        if (SUCCEEDED(info.GetRefTypeInfo(t->hreftype, referenced.put())))
+            referenced->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr);
+    }
+}
+
+// The names, types and help strings of one class's interface, straight from ITypeInfo.
+// Returns the members walked.
+std::size_t bare_class(ITypeLib& library, int k) {
+    ComPtr<ITypeInfo> coclass;
+    must(library.GetTypeInfoOfGuid(class_guid(k), coclass.put()), "GetTypeInfoOfGuid");
+    HREFTYPE reference = 0;
+    must(coclass->GetRefTypeOfImplType(0, &reference), "GetRefTypeOfImplType");
+    ComPtr<ITypeInfo> info;
+    must(coclass->GetRefTypeInfo(reference, info.put()), "GetRefTypeInfo");
+    const auto attr = platform::win32::type_attr(info);
+    std::size_t read = 0;  // what was read, so that nothing is left out as unused
+    for (UINT f = 0; f < attr->cFuncs; ++f) {
+        const auto desc = platform::win32::func_desc(info, f);
+        BSTR raw[8] = {};
+        UINT count = 0;
+        info->GetNames(desc->memid, raw, 8, &count);
+        std::vector<Bstr> names(count);
+        for (UINT n = 0; n < count; ++n) *names[n].put() = raw[n];
+        Bstr name, help;
+        info->GetDocumentation(desc->memid, name.put(), help.put(), nullptr, nullptr);
+        read_type(*info.get(), desc->elemdescFunc.tdesc, read);
+        for (SHORT p = 0; p < desc->cParams; ++p) read_type(*info.get(), desc->lprgelemdescParam[p].tdesc, read);
+    }
+    return read > 0 ? attr->cFuncs : 0;
+}
+
+// The classes visited: 50 different ones, spread over the library.
+int visited(int step) { return (step * 7) % class_count; }
+
+double seconds_of(auto&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring path = std::wstring(temp) + L"tessaline-browse-" +
+                              std::to_wstring(GetCurrentProcessId()) + L".tlb";
+    const double made = seconds_of([&] { generate(path); });
+    std::printf("generated %d classes of %d members and %d constants in %.0f ms\n", class_count,
+                members_per_class, enum_count * constants_per_enum, made * 1000);
+    std::size_t rows = 0, walked = 0;
+    std::vector<double> kept, afresh, bare;
+    for (int r = 0; r < rounds; ++r) {
+        kept.push_back(seconds_of([&] {
+            platform::win32::OleTypeLibReader reader;  // the program's one reader
+            rows = 0;
+            for (int step = 0; step < inspected; ++step) rows += inspect(reader, path, visited(step));
+        }));
+        afresh.push_back(seconds_of([&] {
+            for (int step = 0; step < inspected; ++step) {
+                platform::win32::OleTypeLibReader reader;
+                inspect(reader, path, visited(step));
+            }
+        }));
+        bare.push_back(seconds_of([&] {
+            ComPtr<ITypeLib> library;
+            must(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()), "LoadTypeLibEx");
+            walked = 0;
+            for (int step = 0; step < inspected; ++step) walked += bare_class(*library.get(), visited(step));
+        }));
+    }
+    DeleteFileW(path.c_str());
+    const double a = median(kept), f = median(afresh), b = median(bare);
+    std::printf("rows listed: %zu (members walked: %zu)\n", rows, walked);
+    std::printf("%d inspections, one reader    (median of %d): %.1f ms\n", inspected, rounds, a * 1000);
+    std::printf("%d inspections, reader afresh (median of %d): %.1f ms\n", inspected, rounds, f * 1000);
+    std::printf("bare walk, library loaded once (median of %d): %.1f ms\n", rounds, b * 1000);
+    std::printf("ratio: %.2f (goal: within 1.3); reader afresh: %.2f\n", a / b, f / b);
+    return 0;
+}
