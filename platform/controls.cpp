@@ -6,10 +6,12 @@
 namespace tessaline::platform {
 
 ListRow& add_row(ListModel& list, const Text& item_text) {
+    ++list.generation;
     return list.rows.emplace_back(1, item_text);
 }
 
-void set_cell(ListRow& row, std::size_t column, const Text& text) {
+void set_cell(ListModel& list, ListRow& row, std::size_t column, const Text& text) {
+    ++list.generation;
     if (row.size() <= column) row.resize(column + 1);
     row[column] = text;
 }
@@ -19,10 +21,14 @@ const Text& cell(const ListRow& row, std::size_t column) {
     return column < row.size() ? row[column] : empty;
 }
 
-void clear_rows(ListModel& list) { list.rows.clear(); }
+void clear_rows(ListModel& list) {
+    ++list.generation;
+    list.rows.clear();
+}
 
 void sort_rows(ListModel& list) {
     list.sorted = true;
+    ++list.generation;
     const auto key = list.sort_key;
     std::stable_sort(list.rows.begin(), list.rows.end(), [key](const ListRow& a, const ListRow& b) {
         return text_less(cell(a, key), cell(b, key));

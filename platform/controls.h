@@ -45,10 +45,13 @@ struct ListColumn {
 
 using ListRow = std::vector<Text>;  // item text, then the sub-item texts
 
-// A report list. Rows are held in display order: sorting reorders them in place.
+// A report list. Rows are held in display order: sorting reorders them in place. The
+// functions below change the rows and their generation, which tells the shell to draw them
+// anew; code that assigns rows directly (a test) draws nothing.
 struct ListModel : Control {
     std::vector<ListColumn> columns;
     std::vector<ListRow> rows;
+    std::uint64_t generation = 0;  // changes with every change of the rows
     bool sorted = false;
     std::size_t sort_key = 0;
     bool label_edit = false;
@@ -57,8 +60,8 @@ struct ListModel : Control {
 
 // Appends a row with its item text and returns it; its sub-items start empty.
 ListRow& add_row(ListModel& list, const Text& item_text);
-// Sets column `column` of a row, growing it as needed.
-void set_cell(ListRow& row, std::size_t column, const Text& text);
+// Sets column `column` of a row of the list, growing the row as needed.
+void set_cell(ListModel& list, ListRow& row, std::size_t column, const Text& text);
 // A column of a row; empty when the row has no such column.
 const Text& cell(const ListRow& row, std::size_t column);
 void clear_rows(ListModel& list);

@@ -5,6 +5,7 @@
 
 #include "tests/ui_fixture.h"
 #include "ui/clip_text.h"
+#include "ui/member_lists.h"
 #include "ui/selection.h"
 #include "ui/start_up.h"
 
@@ -13,36 +14,12 @@ namespace {
 
 enum class List { constants, properties, methods, events };
 
-platform::ListModel& list_of(ui::MainWindow& w, List list) {
-    switch (list) {
-        case List::constants:
-            return w.list_constant;
-        case List::properties:
-            return w.list_property;
-        case List::methods:
-            return w.list_method;
-        case List::events:
-            return w.list_event;
-    }
-    return w.list_method;
-}
+// The list's entry in the window's table of member lists, which is in this order.
+const ui::MemberList& plan_of(List list) { return ui::member_lists()[static_cast<std::size_t>(list)]; }
 
-void click_row(ui::MainWindow& w, List list, std::size_t row) {
-    switch (list) {
-        case List::constants:
-            ui::list_constant_ItemClick(w, row);
-            break;
-        case List::properties:
-            ui::list_property_ItemClick(w, row);
-            break;
-        case List::methods:
-            ui::list_method_ItemClick(w, row);
-            break;
-        case List::events:
-            ui::list_event_ItemClick(w, row);
-            break;
-    }
-}
+platform::ListModel& list_of(ui::MainWindow& w, List list) { return w.*plan_of(list).list; }
+
+void click_row(ui::MainWindow& w, List list, std::size_t row) { plan_of(list).item_click(w, row); }
 
 // Rows as the member catalogue writes them: the worked examples, then edge cases.
 TEST(ClipText, RowSnippetsAndOfferedClass) {

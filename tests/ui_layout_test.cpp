@@ -135,7 +135,7 @@ TEST(Layout, SortsRowsByFirstColumnKeepingThem) {
                                             {L"item", L"Function item () As Long"},
                                             {L"Item", L"Function Item () As Object"}}) {
         auto& row = platform::add_row(w.list_method, name);
-        platform::set_cell(row, 1, declaration);
+        platform::set_cell(w.list_method, row, 1, declaration);
     }
     w.list_method.sort_key = 2;
     ui::arrange_lists(w);

@@ -18,9 +18,9 @@ void add_constant(VariantSupport& variants, platform::ListModel& list, bool lite
                   const MemberHit& hit, const MemberDetail& detail) {
     ListRow& row = platform::add_row(list, hit.name);
     const auto& value = detail.constant_value.get();
-    platform::set_cell(row, 1, variants.text(value));
-    if (literal) platform::set_cell(row, literal_column, variants.literal(value).value_or(Text()));
-    platform::set_cell(row, 2, detail.help_text.get());
+    platform::set_cell(list, row, 1, variants.text(value));
+    if (literal) platform::set_cell(list, row, literal_column, variants.literal(value).value_or(Text()));
+    platform::set_cell(list, row, 2, detail.help_text.get());
     // A value that is not a number (a string constant of a module), or one without a Long's
     // hexadecimal form (a Double of 1E+20), keeps its plain text.
     const auto below = variants.compare(value, 0);
@@ -28,7 +28,7 @@ void add_constant(VariantSupport& variants, platform::ListModel& list, bool lite
     if (!below || !above) return;
     if (*below != Ordering::less && *above != Ordering::greater) return;
     if (const auto hex = variants.hex_text(value))
-        platform::set_cell(row, 1, platform::cell(row, 1) + L" (&H" + *hex + L")");
+        platform::set_cell(list, row, 1, platform::cell(row, 1) + L" (&H" + *hex + L")");
 }
 
 void add_routine(VariantSupport& variants, platform::ListModel& list, const MemberHit& hit,
@@ -40,8 +40,8 @@ void add_routine(VariantSupport& variants, platform::ListModel& list, const Memb
     Text declaration =
         (sub ? L"Sub " : L"Function ") + hit.name + L" " + parameter_list(variants, detail);
     if (!sub) declaration += type_suffix(variants, result);
-    platform::set_cell(row, 1, declaration);
-    platform::set_cell(row, 2, detail.help_text.get());
+    platform::set_cell(list, row, 1, declaration);
+    platform::set_cell(list, row, 2, detail.help_text.get());
 }
 
 Text access_kinds(std::int32_t invoke_kind) {
@@ -61,11 +61,11 @@ void add_property(VariantSupport& variants, platform::ListModel& list, const Mem
                   const MemberDetail& detail) {
     ListRow& row = platform::add_row(list, hit.name);
     const auto parameters = parameter_list(variants, detail);
-    if (parameters != L"()") platform::set_cell(row, 0, hit.name + L" " + parameters);
+    if (parameters != L"()") platform::set_cell(list, row, 0, hit.name + L" " + parameters);
     // Without the leading " As ": the type name alone, "As T" for an array, "?" when unknown.
-    platform::set_cell(row, 1, type_suffix(variants, detail.value_type.get()).substr(4));
-    platform::set_cell(row, 3, detail.help_text.get());
-    platform::set_cell(row, 2, access_kinds(hit.invoke_kind));
+    platform::set_cell(list, row, 1, type_suffix(variants, detail.value_type.get()).substr(4));
+    platform::set_cell(list, row, 3, detail.help_text.get());
+    platform::set_cell(list, row, 2, access_kinds(hit.invoke_kind));
 }
 
 bool is_property_kind(std::int32_t kind) { return kind > 0 && kind < 16 && kind % 2 == 0; }

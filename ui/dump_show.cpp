@@ -7,16 +7,12 @@
 #include "typeinfo/member_catalogue.h"
 #include "ui/clip_text.h"
 #include "ui/dump_text.h"
+#include "ui/member_lists.h"
 #include "ui/selection.h"
 
 namespace tessaline::ui {
 
 namespace {
-
-struct ShownList {
-    const platform::ListModel& list;
-    void (*click)(MainWindow&, std::size_t);
-};
 
 // The node that resolves to the record: its child node, or a top-level node without
 // children whose tag names it.
@@ -91,12 +87,9 @@ std::string dump_show(MainWindow& window, bool clips) {
     out += "Tooltip:\t" + field(window.label_file.tooltip) + "\n";
     if (window.label_subclass.visible) out += field(window.label_subclass.caption) + "\n";
 
-    const ShownList lists[] = {{window.list_constant, list_constant_ItemClick},
-                               {window.list_property, list_property_ItemClick},
-                               {window.list_method, list_method_ItemClick},
-                               {window.list_event, list_event_ItemClick}};
     bool any_shown = false;
-    for (const auto& [list, click] : lists) {
+    for (const auto& plan : member_lists()) {
+        const platform::ListModel& list = window.*plan.list;
         if (!list.visible) continue;
         any_shown = true;
         out += "\n";
@@ -107,7 +100,7 @@ std::string dump_show(MainWindow& window, bool clips) {
             for (std::size_t column = 0; column < list.columns.size(); ++column)
                 out += (column ? "\t" : "") + field(platform::cell(list.rows[row], column));
             if (clips) {
-                click(window, row);
+                plan.item_click(window, row);
                 out += "\t" + field(window.clip_text) + "\t" + field(window.offered_class);
             }
             out += "\n";

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "ui/member_lists.h"
+
 namespace tessaline::ui {
 
 namespace {
@@ -32,14 +34,13 @@ std::int16_t round_int16(float value) {
 }  // namespace
 
 void arrange_lists(MainWindow& window) {
-    platform::ListModel* const lists[] = {&window.list_constant, &window.list_property,
-                                          &window.list_method, &window.list_event};
     std::int16_t n = 0;
-    for (auto* list : lists) {
-        if (list->rows.empty()) continue;
-        list->sort_key = 0;
-        platform::sort_rows(*list);
-        list->visible = true;
+    for (const auto& plan : member_lists()) {
+        auto& list = window.*plan.list;
+        if (list.rows.empty()) continue;
+        list.sort_key = 0;
+        platform::sort_rows(list);
+        list.visible = true;
         n = int16(n + 1);
     }
 
@@ -52,10 +53,11 @@ void arrange_lists(MainWindow& window) {
     }
 
     std::int16_t t = round_int16(window.TreeView.geometry.top);
-    for (auto* list : lists) {
-        if (!list->visible) continue;
-        list->geometry.top = t;
-        list->geometry.height = h;
+    for (const auto& plan : member_lists()) {
+        auto& list = window.*plan.list;
+        if (!list.visible) continue;
+        list.geometry.top = t;
+        list.geometry.height = h;
         t = int16(t + int16(h + gap));
     }
 

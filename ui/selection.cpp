@@ -3,6 +3,7 @@
 #include "catalogue/class_tree.h"
 #include "typeinfo/class_inspection.h"
 #include "ui/layout.h"
+#include "ui/member_lists.h"
 
 namespace tessaline::ui {
 
@@ -20,11 +21,11 @@ void wipe(MainWindow& window) {
     window.offered_class.clear();
     window.text_class.caption.clear();
     window.picture_showclass.visible = false;
-    for (auto* list :
-         {&window.list_constant, &window.list_property, &window.list_method, &window.list_event}) {
-        list->visible = false;
-        platform::clear_rows(*list);
-        list->sorted = false;
+    for (const auto& plan : member_lists()) {
+        auto& list = window.*plan.list;
+        list.visible = false;
+        platform::clear_rows(list);
+        list.sorted = false;
     }
     window.label_nolist.visible = false;
 }

@@ -1,25 +1,21 @@
 #include "ui/start_up.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "catalogue/class_tree.h"
-#include "tessaline_version.h"
 #include "catalogue/registry_scan.h"
+#include "tessaline_version.h"
+#include "ui/member_lists.h"
 #include "ui/selection.h"
 
 namespace tessaline::ui {
 
 namespace {
 
-struct ColumnPlan {
-    const wchar_t* caption;
-    double fraction;  // of the list's width
-};
-
-// Widths are fractions of a list's width read now; list_constant takes list_property's.
-void prepare_member_list(platform::ListModel& list, float list_width,
-                         std::initializer_list<ColumnPlan> columns) {
+// Widths are fractions of a list's width read now.
+void prepare_member_list(platform::ListModel& list, float list_width, std::span<const MemberColumn> columns) {
     list.visible = false;
     for (const auto& column : columns)
         list.columns.push_back({column.caption, static_cast<float>(column.fraction * list_width)});
@@ -43,15 +39,8 @@ void Form_Load(MainWindow& window) {
 
     window.label_nolist.visible = false;
 
-    prepare_member_list(window.list_constant, window.list_property.geometry.width,
-                        {{L"Constant", 0.25}, {L"Value", 0.1}, {L"Description", 0.525}});
-    prepare_member_list(
-        window.list_property, window.list_property.geometry.width,
-        {{L"Property", 0.25}, {L"Type", 0.1}, {L"Kind", 0.075}, {L"Description", 0.425}});
-    prepare_member_list(window.list_method, window.list_method.geometry.width,
-                        {{L"Method", 0.25}, {L"Declaration", 0.35}, {L"Description", 0.275}});
-    prepare_member_list(window.list_event, window.list_event.geometry.width,
-                        {{L"Event", 0.25}, {L"Declaration", 0.35}, {L"Description", 0.275}});
+    for (const auto& plan : member_lists())
+        prepare_member_list(window.*plan.list, (window.*plan.width_from).geometry.width, plan.columns);
 
     catalogue::scan_registry(window.services.registry, window.table);
     catalogue::mark_groups(window.table);

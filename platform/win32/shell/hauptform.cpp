@@ -5,7 +5,7 @@
 #include "platform/win32/resources/resource_ids.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/events.h"
-#include "ui/clip_text.h"
+#include "ui/member_lists.h"
 #include "ui/start_up.h"
 
 namespace tessaline::platform::win32::shell {
@@ -97,13 +97,10 @@ DWORD ex_style_of(ControlKind kind) {
     }
 }
 
-void (*item_click_of(const ui::MainWindow& m, const platform::Control* list))(ui::MainWindow&,
-                                                                              std::size_t) {
-    if (list == &m.list_constant) return ui::list_constant_ItemClick;
-    if (list == &m.list_property) return ui::list_property_ItemClick;
-    if (list == &m.list_method) return ui::list_method_ItemClick;
-    if (list == &m.list_event) return ui::list_event_ItemClick;
-    return nullptr;
+void (*item_click_of(ui::MainWindow& m, const platform::Control* list))(ui::MainWindow&, std::size_t) {
+    for (const auto& plan : ui::member_lists())
+        if (list == &(m.*plan.list)) return plan.item_click;
+    return nullptr;  // list_collect: not clicked
 }
 
 HFONT font_for(const Shell& shell, const platform::Control* model) {

@@ -36,7 +36,7 @@ struct BoundList {
     HWND window = nullptr;
     void (*item_click)(ui::MainWindow&, std::size_t) = nullptr;
     std::optional<std::vector<platform::ListColumn>> shown_columns;
-    std::optional<std::vector<platform::ListRow>> shown_rows;
+    std::optional<std::uint64_t> shown_generation;  // of the rows last drawn
 };
 
 struct BoundTree {

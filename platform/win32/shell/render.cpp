@@ -144,7 +144,7 @@ void render_columns(Shell& shell, BoundList& list) {
 // New rows: the count changes, the selection and the scroll position start afresh.
 void render_rows(BoundList& list) {
     const auto& rows = list.model->rows;
-    if (list.shown_rows && *list.shown_rows == rows) return;
+    if (list.shown_generation == list.model->generation) return;
     SendMessageW(list.window, LVM_SETITEMCOUNT, rows.size(), LVSICF_NOSCROLL);
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -152,7 +152,7 @@ void render_rows(BoundList& list) {
                  reinterpret_cast<LPARAM>(&none));
     if (!rows.empty()) SendMessageW(list.window, LVM_ENSUREVISIBLE, 0, FALSE);
     InvalidateRect(list.window, nullptr, TRUE);
-    list.shown_rows = rows;
+    list.shown_generation = list.model->generation;
 }
 
 void render_list(Shell& shell, BoundList& list) {
