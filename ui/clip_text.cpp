@@ -95,6 +95,10 @@ void picture_clipboard_Click(MainWindow& window) {
     window.focus_request = &window.TreeView;
 }
 
+void copy_key_pressed(MainWindow& window) {
+    if (window.picture_clipboard.visible) picture_clipboard_Click(window);
+}
+
 void picture_showclass_Click(MainWindow& window) {
     if (window.offered_class.empty()) return;
     window.text_class.caption = window.offered_class;

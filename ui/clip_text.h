@@ -14,6 +14,8 @@ void list_property_ItemClick(MainWindow& window, std::size_t row);
 void list_method_ItemClick(MainWindow& window, std::size_t row);
 void list_event_ItemClick(MainWindow& window, std::size_t row);
 void picture_clipboard_Click(MainWindow& window);
+// Ctrl+C in the window: the copy a click on picture_clipboard makes, while it is shown.
+void copy_key_pressed(MainWindow& window);
 void picture_showclass_Click(MainWindow& window);
 // key: the 16-bit character code typed into text_class; Enter (13) runs command_class_Click.
 void text_class_KeyPress(MainWindow& window, std::uint16_t key);

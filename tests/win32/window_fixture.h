@@ -13,6 +13,7 @@
 #include "platform/win32/clipboard_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell/dpi.h"
+#include "platform/win32/shell/events.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
@@ -58,7 +59,9 @@ struct OpenWindow {
         MSG message;
         while (GetTickCount64() < until) {
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (window && window->window && IsDialogMessageW(window->window, &message))
+                if (window && window->window &&
+                    (shell::translate_shortcut(*window, message) ||
+                     IsDialogMessageW(window->window, &message)))
                     continue;
                 TranslateMessage(&message);
                 DispatchMessageW(&message);

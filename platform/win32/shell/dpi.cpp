@@ -71,12 +71,12 @@ void adjust_window_rect(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi) {
     AdjustWindowRectEx(&rect, style, FALSE, ex_style);
 }
 
-int twips_to_pixels(HWND window, float twips) {
-    return MulDiv(static_cast<int>(std::lround(twips)), static_cast<int>(window_dpi(window)), 1440);
+int twips_to_pixels(unsigned dpi, float twips) {
+    return MulDiv(static_cast<int>(std::lround(twips)), static_cast<int>(dpi), 1440);
 }
 
-float pixels_to_twips(HWND window, int pixels) {
-    return static_cast<float>(pixels) * 1440.0f / static_cast<float>(window_dpi(window));
+float pixels_to_twips(unsigned dpi, int pixels) {
+    return static_cast<float>(pixels) * 1440.0f / static_cast<float>(dpi);
 }
 
 }  // namespace tessaline::platform::win32::shell

@@ -124,6 +124,25 @@ bool on_list_notify(Shell& shell, BoundList& list, const NMHDR& header) {
 
 }  // namespace
 
+namespace {
+
+// The focus never rests on a control that is hidden (nor on the window itself, where
+// hiding the focused control leaves it): it goes to the tree.
+void keep_focus_shown(const Shell& shell) {
+    HWND focus = GetFocus();
+    if (!focus || !IsWindowVisible(shell.window)) return;
+    if (focus == shell.window || (IsChild(shell.window, focus) && !IsWindowVisible(focus)))
+        SetFocus(shell.tree.window);
+}
+
+bool is_text_box(HWND window) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return lstrcmpiW(name, WC_EDITW) == 0;
+}
+
+}  // namespace
+
 void copy_user_text(Shell& shell) {
     shell.model.text_class.caption = window_text(window_of(shell, shell.model.text_class));
 }
@@ -134,6 +153,23 @@ void after_handler(Shell& shell) {
         shell.model.focus_request = nullptr;
         if (HWND window = window_of(shell, *wanted)) SetFocus(window);  // a failure is ignored
     }
+    keep_focus_shown(shell);
+}
+
+bool translate_shortcut(Shell& shell, const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != 'C' || GetKeyState(VK_CONTROL) >= 0 ||
+        GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)
+        return false;
+    // Inside a text box Ctrl+C copies the box's selection.
+    if ((message.hwnd != shell.window && !IsChild(shell.window, message.hwnd)) ||
+        is_text_box(message.hwnd))
+        return false;
+    return at_message_boundary(
+        [&] {
+            run_handler(shell, ui::copy_key_pressed);
+            return TRUE;
+        },
+        TRUE);
 }
 
 void on_command(Shell& shell, HWND control, UINT code) {
@@ -194,14 +230,16 @@ LRESULT text_box_message(Shell& shell, HWND window, UINT message, WPARAM wparam,
                 code |= DLGC_WANTALLKEYS;
             return code;
         }
-        case WM_CHAR:
-            // KeyPress comes first; the key then goes on to the box unchanged.
-            if (!shell.rendering) {
-                const auto key = static_cast<std::uint16_t>(wparam);
+        case WM_CHAR: {
+            // KeyPress comes first; the key then goes on to the box unchanged, except Enter,
+            // which a single-line box answers with the error beep.
+            const auto key = static_cast<std::uint16_t>(wparam);
+            if (!shell.rendering)
                 run_handler(shell,
                             [key](ui::MainWindow& model) { ui::text_class_KeyPress(model, key); });
-            }
+            if (key == VK_RETURN) return 0;
             break;
+        }
         case WM_NCDESTROY: RemoveWindowSubclass(window, text_box_proc, id); break;
         default: break;
     }
@@ -235,6 +273,32 @@ LRESULT mouse_up_message(Shell& shell, HWND window, UINT message, WPARAM wparam,
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
+// A push button outside a dialog is not pressed by Enter: the dialog navigation would
+// press only a default button. Enter on the focused button clicks it, as Space does.
+LRESULT enter_clicks_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                             UINT_PTR id) {
+    switch (message) {
+        case WM_GETDLGCODE: {
+            LRESULT code = DefSubclassProc(window, message, wparam, lparam);
+            const auto* pending = reinterpret_cast<const MSG*>(lparam);
+            if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+                code |= DLGC_WANTALLKEYS;
+            return code;
+        }
+        case WM_KEYDOWN:
+            if (wparam != VK_RETURN) break;
+            SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(window));
+            return 0;
+        case WM_CHAR:
+            if (wparam == VK_RETURN) return 0;
+            break;
+        case WM_NCDESTROY: RemoveWindowSubclass(window, enter_clicks_proc, id); break;
+        default: break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
 }  // namespace
 
 LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
@@ -249,6 +313,12 @@ LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
     auto& shell = *reinterpret_cast<Shell*>(data);
     return at_message_boundary(
         [&] { return mouse_up_message(shell, window, message, wparam, lparam, id); }, 0);
+}
+
+LRESULT CALLBACK enter_clicks_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                   UINT_PTR id, DWORD_PTR) {
+    return at_message_boundary(
+        [&] { return enter_clicks_message(window, message, wparam, lparam, id); }, 0);
 }
 
 }  // namespace tessaline::platform::win32::shell

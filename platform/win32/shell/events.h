@@ -96,5 +96,12 @@ LRESULT CALLBACK text_box_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
                                DWORD_PTR shell);
 LRESULT CALLBACK mouse_up_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                DWORD_PTR shell);
+// The push button and the pictures: Enter clicks them.
+LRESULT CALLBACK enter_clicks_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                   UINT_PTR id, DWORD_PTR shell);
+
+// The window's shortcut keys, looked at before the dialog navigation: true when the message
+// was one and is handled. Ctrl+C outside a text box copies the clip text.
+bool translate_shortcut(Shell& shell, const MSG& message);
 
 }  // namespace tessaline::platform::win32::shell

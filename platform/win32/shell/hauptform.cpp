@@ -59,8 +59,7 @@ std::vector<ControlPlan> control_plans(ui::MainWindow& m) {
 
 const wchar_t* class_of(ControlKind kind) {
     switch (kind) {
-        case ControlKind::label:
-        case ControlKind::picture: return WC_STATICW;
+        case ControlKind::label: return WC_STATICW;
         case ControlKind::edit: return WC_EDITW;
         case ControlKind::list: return WC_LISTVIEWW;
         case ControlKind::tree: return WC_TREEVIEWW;
@@ -73,7 +72,8 @@ const wchar_t* class_of(ControlKind kind) {
 DWORD style_of(ControlKind kind) {
     switch (kind) {
         case ControlKind::label: return SS_NOTIFY | SS_NOPREFIX;
-        case ControlKind::picture: return SS_BITMAP | SS_NOTIFY | SS_CENTERIMAGE;
+        // A button the shell draws: it takes the focus, and Space presses it.
+        case ControlKind::picture: return BS_OWNERDRAW;
         case ControlKind::option: return BS_AUTORADIOBUTTON;
         case ControlKind::check: return BS_AUTOCHECKBOX;
         case ControlKind::push: return BS_PUSHBUTTON;
@@ -150,30 +150,66 @@ bool make_controls(Shell& shell) {
             case ControlKind::edit: SetWindowSubclass(control, text_box_proc, 1, data); break;
             case ControlKind::option:
             case ControlKind::check: SetWindowSubclass(control, mouse_up_proc, 1, data); break;
+            case ControlKind::push:
+            case ControlKind::picture: SetWindowSubclass(control, enter_clicks_proc, 1, data); break;
             default: break;
         }
     }
     shell.clipboard_picture = GdiObject<HBITMAP>(load_picture(shell.instance, IDB_CLIPBOARD));
     shell.showclass_picture = GdiObject<HBITMAP>(load_picture(shell.instance, IDB_SHOWCLASS));
-    SendMessageW(window_of(shell, shell.model.picture_clipboard), STM_SETIMAGE, IMAGE_BITMAP,
-                 reinterpret_cast<LPARAM>(shell.clipboard_picture.get()));
-    SendMessageW(window_of(shell, shell.model.picture_showclass), STM_SETIMAGE, IMAGE_BITMAP,
-                 reinterpret_cast<LPARAM>(shell.showclass_picture.get()));
     return true;
 }
 
-// Every cached rendering is dropped, so that the next render sets everything anew.
-void forget_rendering(Shell& shell) {
-    for (auto& bound : shell.controls) bound.shown_rect.reset();
-    for (auto& list : shell.lists) list.shown_columns.reset();
-    shell.shown_client.reset();
+// A picture fills its box at any DPI: the 23 x 22 image is stretched by whole source pixels
+// (the artwork has 16 colours and no shades to blend). Pressed, it moves a pixel down and
+// right; focused, it shows the focus rectangle (unless the keyboard cues are hidden).
+void draw_picture(const Shell& shell, const DRAWITEMSTRUCT& item) {
+    const bool clipboard = item.hwndItem == window_of(shell, shell.model.picture_clipboard);
+    HBITMAP picture = (clipboard ? shell.clipboard_picture : shell.showclass_picture).get();
+    const RECT& box = item.rcItem;
+    FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+    BITMAP size{};
+    HDC source = CreateCompatibleDC(item.hDC);
+    if (source && picture && GetObjectW(picture, sizeof size, &size)) {
+        HGDIOBJ old = SelectObject(source, picture);
+        const int shift = (item.itemState & ODS_SELECTED) ? 1 : 0;
+        SetStretchBltMode(item.hDC, COLORONCOLOR);
+        StretchBlt(item.hDC, box.left + shift, box.top + shift, box.right - box.left,
+                   box.bottom - box.top, source, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+        SelectObject(source, old);
+    }
+    if (source) DeleteDC(source);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT focus = box;
+        const int inset = MulDiv(3, static_cast<int>(shell.dpi), USER_DEFAULT_SCREEN_DPI);
+        InflateRect(&focus, -inset, -inset);
+        DrawFocusRect(item.hDC, &focus);
+    }
 }
 
-LRESULT on_dpi_changed(Shell& shell, const RECT& suggested) {
+// The columns keep the widths the user gave them, in inches: each scaled to the new DPI.
+void scale_columns(const Shell& shell, unsigned old_dpi) {
+    for (const auto& list : shell.lists) {
+        const auto count = list.shown_columns ? list.shown_columns->size() : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto width = static_cast<int>(SendMessageW(list.window, LVM_GETCOLUMNWIDTH, i, 0));
+            SendMessageW(list.window, LVM_SETCOLUMNWIDTH, i,
+                         MulDiv(width, static_cast<int>(shell.dpi), static_cast<int>(old_dpi)));
+        }
+    }
+}
+
+// The window moved to a monitor of another DPI (or its DPI changed): every control is placed
+// and sized anew, the fonts made for it; what the user typed and the column widths stay.
+LRESULT on_dpi_changed(Shell& shell, unsigned dpi, const RECT& suggested) {
+    copy_user_text(shell);  // the box's text is the user's; the model may lag a keystroke behind
+    const unsigned old_dpi = std::exchange(shell.dpi, dpi ? dpi : USER_DEFAULT_SCREEN_DPI);
     // The old fonts stay alive until the controls have the new ones.
-    Fonts old = std::exchange(shell.fonts, make_fonts(window_dpi(shell.window)));
+    Fonts old = std::exchange(shell.fonts, make_fonts(shell.dpi));
     apply_fonts(shell);
-    forget_rendering(shell);
+    scale_columns(shell, old_dpi);
+    for (auto& bound : shell.controls) bound.shown_rect.reset();
+    shell.shown_client.reset();
     SetWindowPos(shell.window, nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     render(shell);
@@ -200,7 +236,11 @@ LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, L
         case WM_CTLCOLORSTATIC:
             return label_colours(*shell, reinterpret_cast<HDC>(wparam),
                                  reinterpret_cast<HWND>(lparam));
-        case WM_DPICHANGED: return on_dpi_changed(*shell, *reinterpret_cast<const RECT*>(lparam));
+        case WM_DPICHANGED:
+            return on_dpi_changed(*shell, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        case WM_DRAWITEM:
+            draw_picture(*shell, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+            return TRUE;
         case WM_ACTIVATE:
             // The focus goes back to the control that had it, as in a dialog.
             if (LOWORD(wparam) == WA_INACTIVE) {
@@ -270,7 +310,8 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, shell->window, nullptr, instance, nullptr);
-    shell->fonts = make_fonts(window_dpi(shell->window));
+    shell->dpi = window_dpi(shell->window);
+    shell->fonts = make_fonts(shell->dpi);
     if (!make_controls(*shell)) return nullptr;
     apply_fonts(*shell);
     render(*shell);
@@ -289,14 +330,14 @@ void load(Shell& shell) {
 void place(Shell& shell) {
     RECT outer{};
     GetWindowRect(shell.window, &outer);
-    HWND w = shell.window;
-    ui::place_window(shell.model, pixels_to_twips(w, outer.right - outer.left),
-                     pixels_to_twips(w, outer.bottom - outer.top),
-                     pixels_to_twips(w, GetSystemMetrics(SM_CXSCREEN)),
-                     pixels_to_twips(w, GetSystemMetrics(SM_CYSCREEN)));
+    const unsigned dpi = shell.dpi;
+    ui::place_window(shell.model, pixels_to_twips(dpi, outer.right - outer.left),
+                     pixels_to_twips(dpi, outer.bottom - outer.top),
+                     pixels_to_twips(dpi, GetSystemMetrics(SM_CXSCREEN)),
+                     pixels_to_twips(dpi, GetSystemMetrics(SM_CYSCREEN)));
     const auto& placed = shell.model.Hauptform.geometry;
-    SetWindowPos(w, nullptr, twips_to_pixels(w, placed.left), twips_to_pixels(w, placed.top), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(shell.window, nullptr, twips_to_pixels(dpi, placed.left),
+                 twips_to_pixels(dpi, placed.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void show(Shell& shell, int show_command) {
@@ -315,6 +356,7 @@ int run_message_loop(Shell& shell) {
     shell.quit_on_destroy = true;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (shell.window && translate_shortcut(shell, message)) continue;
         if (shell.window && IsDialogMessageW(shell.window, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);

@@ -1,0 +1,158 @@
+// Every action has a keyboard path, and the focus never rests on a hidden control.
+#include <string>
+
+#include "tests/win32/window_dictionary.h"
+
+namespace tessaline::window_test {
+namespace {
+
+// Records the characters that reach the text box's own procedure, below the shell's.
+LRESULT CALLBACK record_chars(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                              DWORD_PTR seen) {
+    if (message == WM_CHAR) reinterpret_cast<std::wstring*>(seen)->push_back(static_cast<wchar_t>(wparam));
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+// Ctrl held while the key is pumped, as GetKeyState reads it.
+void with_control_down(OpenWindow& w, HWND target, UINT key) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE was = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    w.press(target, key);
+    keys[VK_CONTROL] = was;
+    SetKeyboardState(keys);
+}
+
+class KeyboardTest : public DictionaryTest {
+protected:
+    // Dictionary shown and its Exists row clicked: both pictures shown, Boolean offered.
+    void SetUp() override {
+        DictionaryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+        methods = w.of(w.model.list_method);
+        const int row = find_row(methods, L"Exists");
+        ASSERT_GE(row, 0);
+        click_row(methods, row);
+        ASSERT_EQ(w.model.clip_text, L".Exists (Key As Variant)");
+        copy = w.of(w.model.picture_clipboard);
+        jump = w.of(w.model.picture_showclass);
+        ASSERT_TRUE(IsWindowVisible(copy) && IsWindowVisible(jump));
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    HWND methods = nullptr, copy = nullptr, jump = nullptr;
+};
+
+// Space and Enter on the focused copy picture copy as a click does, and the tree gets the
+// focus; on the jump picture they show the offered class, and the focus, whose picture is
+// then hidden, goes to the tree as well.
+TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedPictures) {
+    for (UINT key : {VK_SPACE, VK_RETURN}) {
+        SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
+        click_row(methods, find_row(methods, L"Exists"));
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        CloseClipboard();
+        SetFocus(copy);
+        w.press(copy, key);
+        EXPECT_EQ(clipboard_text(), L".Exists (Key As Variant)");
+        EXPECT_FALSE(IsWindowVisible(copy));
+        EXPECT_EQ(GetFocus(), tree);
+
+        click_row(methods, find_row(methods, L"Exists"));
+        SetFocus(jump);
+        w.press(jump, key);
+        EXPECT_EQ(text_of(w.of(w.model.label_subclass)), L"Class: Boolean");
+        EXPECT_FALSE(IsWindowVisible(jump));
+        EXPECT_EQ(GetFocus(), tree);
+        SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(scripting));
+        SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    }
+}
+
+// The focused picture is drawn with a focus rectangle, the other without.
+TEST_F(KeyboardTest, TheFocusedPictureShowsTheFocusRectangle) {
+    SetFocus(tree);
+    const Picture plain = capture(copy);
+    SetFocus(copy);
+    const Picture focused = capture(copy);
+    EXPECT_NE(focused.pixels, plain.pixels);
+    SetFocus(tree);
+    EXPECT_EQ(capture(copy).pixels, plain.pixels);
+}
+
+// Ctrl+C copies the clip text from the tree and from a list, while the picture is shown;
+// in the class box it is the box's own copy.
+TEST_F(KeyboardTest, CtrlCCopiesTheClipTextOutsideTheTextBox) {
+    SetFocus(methods);
+    with_control_down(w, methods, 'C');
+    EXPECT_EQ(clipboard_text(), L".Exists (Key As Variant)");
+    EXPECT_FALSE(IsWindowVisible(copy));
+    EXPECT_EQ(GetFocus(), tree);
+
+    // With the picture hidden, Ctrl+C leaves the clipboard alone.
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    with_control_down(w, tree, 'C');
+    EXPECT_EQ(clipboard_text(), L"<no text>");
+
+    click_row(methods, find_row(methods, L"Exists"));
+    HWND box = w.of(w.model.text_class);
+    SetWindowTextW(box, L"Typed");
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    with_control_down(w, box, 'C');
+    EXPECT_EQ(clipboard_text(), L"Typed");
+    EXPECT_TRUE(IsWindowVisible(copy));
+}
+
+// Enter on the focused "now" presses it; Enter in the box runs "now" and goes no further
+// than the handler: the box itself never gets the character (it would beep).
+TEST_F(KeyboardTest, EnterPressesNowAndIsNotTypedIntoTheBox) {
+    HWND box = w.of(w.model.text_class);
+    HWND now = w.of(w.model.command_class);
+    SetWindowTextW(box, L"IFileSystem");
+    SetFocus(now);
+    w.press(now, VK_RETURN);
+    EXPECT_EQ(text_of(w.of(w.model.label_subclass)), L"Class: IFileSystem");
+
+    std::wstring reached;
+    const auto shell_data = reinterpret_cast<DWORD_PTR>(w.window.get());
+    ASSERT_TRUE(RemoveWindowSubclass(box, shell::text_box_proc, 1));
+    SetWindowSubclass(box, record_chars, 7, reinterpret_cast<DWORD_PTR>(&reached));
+    SetWindowSubclass(box, shell::text_box_proc, 1, shell_data);
+    SetFocus(box);
+    for (wchar_t c : std::wstring(L"IDrive")) SendMessageW(box, WM_CHAR, c, 0);
+    w.press(box, VK_RETURN);
+    RemoveWindowSubclass(box, record_chars, 7);
+    EXPECT_EQ(reached, L"IDrive");
+    EXPECT_EQ(text_of(w.of(w.model.label_subclass)), L"Class: IDrive");
+}
+
+// A re-inspection that hides the focused list gives the focus to the tree; one that keeps
+// it shown leaves the focus where it is.
+TEST_F(KeyboardTest, AHiddenListGivesTheFocusToTheTree) {
+    SetFocus(methods);
+    SendMessageW(w.of(w.model.check_constant), BM_CLICK, 0, 0);  // constants on: methods stay
+    SetFocus(methods);
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(scripting));
+    EXPECT_FALSE(IsWindowVisible(methods));
+    EXPECT_EQ(GetFocus(), tree);
+}
+
+// After a re-inspection that clears the clip text, no row of the lists stays highlighted,
+// even when the rows listed again are the same.
+TEST_F(KeyboardTest, AReinspectionLeavesNoRowHighlighted) {
+    ASSERT_EQ(SendMessageW(methods, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    SendMessageW(w.of(w.model.command_class), BM_CLICK, 0, 0);  // "now" with an empty box
+    EXPECT_EQ(w.model.clip_text, L"");
+    EXPECT_EQ(SendMessageW(methods, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace tessaline::window_test
