@@ -59,8 +59,9 @@ struct Shell {
     std::vector<BoundControl> controls;  // in tab order, then the controls that take no focus
     std::vector<BoundList> lists;
     BoundTree tree;
+    unsigned dpi = USER_DEFAULT_SCREEN_DPI;  // the window's, as WM_DPICHANGED last said
     Fonts fonts;
-    GdiObject<HBITMAP> clipboard_picture, showclass_picture;
+    GdiObject<HBITMAP> clipboard_picture, showclass_picture;  // drawn scaled to the DPI
     std::optional<SIZE> shown_client;
     HWND focus_on_deactivate = nullptr;
     // Set while the shell itself changes controls: the notifications that raises are not
@@ -91,7 +92,8 @@ HWND window_of(const Shell& shell, const platform::Control& control);
 // The text a window holds now (what the user typed into a box).
 Text window_text(HWND window);
 
-// Pumps messages until the window is closed; Tab and the arrow keys move between controls.
+// Pumps messages until the window is closed; the window's shortcut keys first
+// (translate_shortcut), then Tab and the arrow keys move between controls.
 int run_message_loop(Shell& shell);
 
 }  // namespace tessaline::platform::win32::shell

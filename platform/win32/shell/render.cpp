@@ -34,9 +34,9 @@ RECT pixel_rect(const Shell& shell, const BoundControl& bound) {
         left += shell.model.Frame1.geometry.left;
         top += shell.model.Frame1.geometry.top;
     }
-    HWND w = shell.window;
-    const int x = twips_to_pixels(w, left), y = twips_to_pixels(w, top);
-    return RECT{x, y, x + twips_to_pixels(w, g.width), y + twips_to_pixels(w, g.height)};
+    const unsigned dpi = shell.dpi;
+    const int x = twips_to_pixels(dpi, left), y = twips_to_pixels(dpi, top);
+    return RECT{x, y, x + twips_to_pixels(dpi, g.width), y + twips_to_pixels(dpi, g.height)};
 }
 
 void render_window(Shell& shell) {
@@ -44,14 +44,14 @@ void render_window(Shell& shell) {
     if (window_text(shell.window) != model.caption)
         SetWindowTextW(shell.window, model.caption.c_str());
     HWND w = shell.window;
-    const SIZE client{twips_to_pixels(w, model.geometry.width),
-                      twips_to_pixels(w, model.geometry.height)};
+    const SIZE client{twips_to_pixels(shell.dpi, model.geometry.width),
+                      twips_to_pixels(shell.dpi, model.geometry.height)};
     if (shell.shown_client && shell.shown_client->cx == client.cx &&
         shell.shown_client->cy == client.cy)
         return;
     RECT outer{0, 0, client.cx, client.cy};
     adjust_window_rect(outer, static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)),
-                       static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)), window_dpi(w));
+                       static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)), shell.dpi);
     SetWindowPos(w, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     shell.shown_client = client;
@@ -133,7 +133,7 @@ void render_columns(Shell& shell, BoundList& list) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = const_cast<wchar_t*>(columns[i].caption.c_str());
-        column.cx = twips_to_pixels(shell.window,
+        column.cx = twips_to_pixels(shell.dpi,
                                     columns[i].width > 0 ? columns[i].width : default_column_twips);
         column.iSubItem = static_cast<int>(i);
         SendMessageW(list.window, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
