@@ -3,7 +3,7 @@
 # builds run under one WoW64 Wine prefix, which needs the i386 architecture and wine32.
 set -euo pipefail
 packages=(cmake g++ make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          wine wine64 wine32:i386 wine64-tools libwine-dev
+          wine wine64 wine32:i386 wine64-tools libwine-dev fonts-wine
           xvfb xauth x11-apps libgtest-dev googletest libbenchmark-dev)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

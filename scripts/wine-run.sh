@@ -23,6 +23,14 @@ kind="wow64=$([ -e /usr/lib/wine/wine ] && echo yes || echo no)"  # the 32-bit l
     fi
     echo "$kind" >"$prefix/.tessaline-ready"
   fi
+  # Debian's Wine looks for its own fonts (fonts-wine: MS Sans Serif, Tahoma, ...) where
+  # they are not, and maps every face to a system font of other metrics. In the prefix's
+  # Fonts folder, where its registry names them, it finds them.
+  fonts=/usr/share/wine/fonts
+  if [ -d "$fonts" ] && [ ! -e "$prefix/drive_c/windows/Fonts/sserife.fon" ]; then
+    mkdir -p "$prefix/drive_c/windows/Fonts"
+    cp -n "$fonts"/*.ttf "$fonts"/*.fon "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
 ) 9>"$prefix.lock"
 # Keeps the server up between the many short test processes.
 wineserver -p </dev/null >/dev/null 2>&1 || true

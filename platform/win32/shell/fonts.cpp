@@ -3,6 +3,23 @@
 namespace tessaline::platform::win32::shell {
 namespace {
 
+int CALLBACK note_found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool installed(const wchar_t* face) {
+    HDC screen = GetDC(nullptr);
+    if (!screen) return false;
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    EnumFontFamiliesExW(screen, &query, note_found, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
 // Size in hundredths of a point.
 HFONT make_font(const wchar_t* face, int centipoints, LONG weight, unsigned dpi) {
     LOGFONTW font{};
@@ -16,15 +33,24 @@ HFONT make_font(const wchar_t* face, int centipoints, LONG weight, unsigned dpi)
 
 }  // namespace
 
-// The dialog font is the stock GUI font's face at its 8 points, made anew for the DPI
-// (the stock object itself is sized for the system's DPI).
-Fonts make_fonts(unsigned dpi) {
+// The window was designed with MS Sans Serif, whose captions fit their controls. Where a
+// face is not installed the font mapper gives another of other metrics (Wine without its
+// own fonts gives DejaVu Sans for every name, and the captions are cut), so the faces are
+// looked for: its TrueType twin first, which scales with the DPI, then the face itself
+// (Wine ships a TrueType "MS Sans Serif"), and only then the stock dialog face.
+Text design_face() {
+    for (const wchar_t* face : {L"Microsoft Sans Serif", L"MS Sans Serif"})
+        if (installed(face)) return face;
     LOGFONTW stock{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+    return stock.lfFaceName;
+}
+
+Fonts make_fonts(const Text& face, unsigned dpi) {
     Fonts fonts;
-    fonts.dialog = GdiObject<HFONT>(make_font(stock.lfFaceName, 800, FW_NORMAL, dpi));
-    fonts.info = GdiObject<HFONT>(make_font(L"MS Sans Serif", 825, FW_BOLD, dpi));
-    fonts.nolist = GdiObject<HFONT>(make_font(L"MS Sans Serif", 975, FW_BOLD, dpi));
+    fonts.dialog = GdiObject<HFONT>(make_font(face.c_str(), 825, FW_NORMAL, dpi));
+    fonts.info = GdiObject<HFONT>(make_font(face.c_str(), 825, FW_BOLD, dpi));
+    fonts.nolist = GdiObject<HFONT>(make_font(face.c_str(), 975, FW_BOLD, dpi));
     fonts.dpi = dpi;
     return fonts;
 }

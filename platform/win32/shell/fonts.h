@@ -1,18 +1,22 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/text.h"
 #include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32::shell {
 
-// The window's three fonts at one DPI.
+// The window's three fonts at one DPI, all of the design face.
 struct Fonts {
-    GdiObject<HFONT> dialog;  // the stock GUI font: every control not named below
-    GdiObject<HFONT> info;    // label_info: bold MS Sans Serif 8.25 pt
-    GdiObject<HFONT> nolist;  // label_nolist: bold MS Sans Serif 9.75 pt
+    GdiObject<HFONT> dialog;  // 8.25 pt: every control not named below
+    GdiObject<HFONT> info;    // label_info: bold 8.25 pt
+    GdiObject<HFONT> nolist;  // label_nolist: bold 9.75 pt
     unsigned dpi = 0;
 };
 
-Fonts make_fonts(unsigned dpi);
+// "Microsoft Sans Serif" or "MS Sans Serif", whichever is installed, else the dialog face.
+Text design_face();
+
+Fonts make_fonts(const Text& face, unsigned dpi);
 
 }  // namespace tessaline::platform::win32::shell

@@ -48,7 +48,8 @@ std::vector<ControlPlan> control_plans(ui::MainWindow& m) {
         {&m.label_description, K::label, SS_LEFT, true},
         {&m.label_progid, K::label, SS_LEFT, true},
         {&m.label_classid, K::label, SS_LEFT, true},
-        {&m.label_file, K::label, SS_LEFT, true},
+        // A long path keeps its drive and its file name, as Explorer shortens it.
+        {&m.label_file, K::label, SS_LEFT | SS_PATHELLIPSIS, true},
         {&m.label_subclass, K::label, SS_CENTER},
         {&m.Label5, K::label, SS_LEFT},
         {&m.list_collect, K::list, 0},
@@ -68,7 +69,9 @@ const wchar_t* class_of(ControlKind kind) {
 }
 
 // Every label notifies, so that it answers hit tests and its tooltip shows; only the
-// clicks of label_progid and label_classid reach a handler.
+// clicks of label_progid and label_classid reach a handler. A label is one line: a text
+// too long for it ends in an ellipsis (label_file's in the middle) instead of wrapping
+// into a second line that the label's height cuts in half.
 DWORD style_of(ControlKind kind) {
     switch (kind) {
         case ControlKind::label: return SS_NOTIFY | SS_NOPREFIX;
@@ -123,7 +126,8 @@ HBITMAP load_picture(HINSTANCE instance, int id) {
 bool make_controls(Shell& shell) {
     int id = first_control_id;
     for (const ControlPlan& plan : control_plans(shell.model)) {
-        const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(plan.kind) | plan.style;
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(plan.kind) | plan.style;
+        if (plan.kind == ControlKind::label && !(style & SS_PATHELLIPSIS)) style |= SS_ENDELLIPSIS;
         HWND control = CreateWindowExW(
             ex_style_of(plan.kind), class_of(plan.kind), L"", style, 0, 0, 0, 0, shell.window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), shell.instance, nullptr);
@@ -137,8 +141,10 @@ bool make_controls(Shell& shell) {
         const auto data = reinterpret_cast<DWORD_PTR>(&shell);
         switch (plan.kind) {
             case ControlKind::list: {
-                SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
-                             LVS_EX_FULLROWSELECT);
+                // Info tips: a cell cut by its column shows its whole text on hover.
+                SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE,
+                             LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+                             LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
                 BoundList list;
                 list.model = static_cast<platform::ListModel*>(plan.model);
                 list.window = control;
@@ -187,6 +193,16 @@ void draw_picture(const Shell& shell, const DRAWITEMSTRUCT& item) {
     }
 }
 
+// Tooltips wrap at four inches instead of running as one long line.
+void set_tip_width(const Shell& shell) {
+    constexpr float tip_width_twips = 5760;
+    const int width = twips_to_pixels(shell.dpi, tip_width_twips);
+    SendMessageW(shell.tooltip, TTM_SETMAXTIPWIDTH, 0, width);
+    for (const auto& list : shell.lists)
+        if (HWND tips = reinterpret_cast<HWND>(SendMessageW(list.window, LVM_GETTOOLTIPS, 0, 0)))
+            SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, width);
+}
+
 // The columns keep the widths the user gave them, in inches: each scaled to the new DPI.
 void scale_columns(const Shell& shell, unsigned old_dpi) {
     for (const auto& list : shell.lists) {
@@ -205,9 +221,10 @@ LRESULT on_dpi_changed(Shell& shell, unsigned dpi, const RECT& suggested) {
     copy_user_text(shell);  // the box's text is the user's; the model may lag a keystroke behind
     const unsigned old_dpi = std::exchange(shell.dpi, dpi ? dpi : USER_DEFAULT_SCREEN_DPI);
     // The old fonts stay alive until the controls have the new ones.
-    Fonts old = std::exchange(shell.fonts, make_fonts(shell.dpi));
+    Fonts old = std::exchange(shell.fonts, make_fonts(shell.font_face, shell.dpi));
     apply_fonts(shell);
     scale_columns(shell, old_dpi);
+    set_tip_width(shell);
     for (auto& bound : shell.controls) bound.shown_rect.reset();
     shell.shown_client.reset();
     SetWindowPos(shell.window, nullptr, suggested.left, suggested.top, 0, 0,
@@ -216,9 +233,11 @@ LRESULT on_dpi_changed(Shell& shell, unsigned dpi, const RECT& suggested) {
     return 0;
 }
 
+// Labels, option buttons, the check box and the frame: the scheme's text on the scheme's
+// face (a dark or high-contrast scheme included); label_info in the title bar's colour.
 LRESULT label_colours(Shell& shell, HDC dc, HWND control) {
-    if (control == window_of(shell, shell.model.label_info))
-        SetTextColor(dc, GetSysColor(COLOR_ACTIVECAPTION));
+    const bool info = control == window_of(shell, shell.model.label_info);
+    SetTextColor(dc, GetSysColor(info ? COLOR_ACTIVECAPTION : COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
@@ -311,8 +330,10 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, shell->window, nullptr, instance, nullptr);
     shell->dpi = window_dpi(shell->window);
-    shell->fonts = make_fonts(shell->dpi);
+    shell->font_face = design_face();
+    shell->fonts = make_fonts(shell->font_face, shell->dpi);
     if (!make_controls(*shell)) return nullptr;
+    set_tip_width(*shell);
     apply_fonts(*shell);
     render(*shell);
     return shell;

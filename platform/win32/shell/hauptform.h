@@ -60,6 +60,7 @@ struct Shell {
     std::vector<BoundList> lists;
     BoundTree tree;
     unsigned dpi = USER_DEFAULT_SCREEN_DPI;  // the window's, as WM_DPICHANGED last said
+    Text font_face;  // design_face(), looked for once
     Fonts fonts;
     GdiObject<HBITMAP> clipboard_picture, showclass_picture;  // drawn scaled to the DPI
     std::optional<SIZE> shown_client;
@@ -91,6 +92,11 @@ HWND window_of(const Shell& shell, const platform::Control& control);
 
 // The text a window holds now (what the user typed into a box).
 Text window_text(HWND window);
+
+// The width in pixels of a text drawn on one line in the window's font.
+int text_width(HWND window, const Text& text);
+// What a report list leaves free either side of a cell's text.
+int cell_margins(HWND list);
 
 // Pumps messages until the window is closed; the window's shortcut keys first
 // (translate_shortcut), then Tab and the arrow keys move between controls.

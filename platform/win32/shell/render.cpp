@@ -60,8 +60,19 @@ void render_window(Shell& shell) {
 // A control gets its tool when it first has a tooltip: the tool subclasses the control,
 // and under Wine that makes every message to it slow (a tree of 20,000 nodes fills seven
 // times slower), so the tree and the lists, which never have one, go without.
+// A label whose caption it cannot show whole has the caption as its tooltip, unless the
+// label has a tooltip of its own.
+Text tooltip_of(const BoundControl& bound) {
+    const auto& model = *bound.model;
+    if (bound.kind != ControlKind::label || !model.tooltip.empty() || model.caption.empty())
+        return model.tooltip;
+    RECT client{};
+    GetClientRect(bound.window, &client);
+    return text_width(bound.window, model.caption) > client.right ? model.caption : Text();
+}
+
 void render_tooltip(Shell& shell, BoundControl& bound) {
-    const Text& text = bound.model->tooltip;
+    const Text text = tooltip_of(bound);
     if (bound.shown_tooltip == text || (!bound.shown_tooltip && text.empty())) return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -209,6 +220,22 @@ void render_tree(Shell& shell) {
 }
 
 }  // namespace
+
+int text_width(HWND window, const Text& text) {
+    HDC dc = GetDC(window);
+    if (!dc) return 0;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+// comctl32 leaves 6 pixels at 96 DPI either side of a report cell's text.
+int cell_margins(HWND list) {
+    return MulDiv(12, static_cast<int>(window_dpi(list)), USER_DEFAULT_SCREEN_DPI);
+}
 
 Text window_text(HWND window) {
     Text text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');

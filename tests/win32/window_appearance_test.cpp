@@ -1,0 +1,204 @@
+// What the window looks like: captions that fit, the user's colours, long texts that stay
+// readable.
+#include <string>
+#include <vector>
+
+#include "tests/win32/window_dictionary.h"
+
+namespace tessaline::window_test {
+namespace {
+
+struct Caption {
+    const char* name;
+    const platform::Control& control;
+    int beside;  // pixels at 96 DPI the control keeps beside its text: a box, a border
+};
+
+// The text's extent in the control's own font.
+SIZE extent_of(HWND control) {
+    const std::wstring text = text_of(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size;
+}
+
+void change_dpi(OpenWindow& w, unsigned dpi) {
+    RECT at{};
+    GetWindowRect(w.window->window, &at);
+    SendMessageW(w.window->window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&at));
+}
+
+// Every caption of the control table, measured in its control's font, fits the control,
+// at 96 DPI and at 150 %.
+TEST_F(WindowTest, EveryCaptionFitsItsControl) {
+    auto& m = w.model;
+    const std::vector<Caption> captions = {
+        {"label_info", m.label_info, 0},
+        {"Label1", m.Label1, 0},
+        {"Label2", m.Label2, 0},
+        {"Label3", m.Label3, 0},
+        {"Label4", m.Label4, 0},
+        {"Label5", m.Label5, 0},
+        {"label_nolist", m.label_nolist, 0},
+        {"button_progid", m.button_progid, 16},
+        {"button_description", m.button_description, 16},
+        {"check_constant", m.check_constant, 16},
+        {"command_class", m.command_class, 6},
+    };
+    for (unsigned dpi : {96u, 144u}) {
+        if (dpi != 96) change_dpi(w, dpi);
+        for (const auto& c : captions) {
+            HWND control = w.of(c.control);
+            RECT client{};
+            GetClientRect(control, &client);
+            const SIZE text = extent_of(control);
+            EXPECT_LE(text.cx + MulDiv(c.beside, static_cast<int>(dpi), 96), client.right)
+                << c.name << " at " << dpi << " DPI: \"" << testing::PrintToString(text_of(control))
+                << "\" is cut";
+            EXPECT_LE(text.cy, client.bottom) << c.name << " at " << dpi << " DPI";
+        }
+    }
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.of(m.Label1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_TRUE(std::wstring(font.lfFaceName) == L"MS Sans Serif" ||
+                std::wstring(font.lfFaceName) == L"Microsoft Sans Serif")
+        << "the design's font is not installed: " << testing::PrintToString(std::wstring(font.lfFaceName));
+}
+
+// Under a dark scheme (black face, white text) the captions are drawn white on black;
+// label_info keeps the title bar's colour.
+TEST_F(WindowTest, CaptionsFollowADarkScheme) {
+    const INT elements[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_ACTIVECAPTION};
+    COLORREF saved[3];
+    for (int i = 0; i < 3; ++i) saved[i] = GetSysColor(elements[i]);
+    const COLORREF dark[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 255, 0)};
+    ASSERT_TRUE(SetSysColors(3, elements, dark));
+    auto& m = w.model;
+    struct Drawn {
+        const char* name;
+        const platform::Control& control;
+        COLORREF text;
+    };
+    const std::vector<Drawn> drawn = {
+        {"Label1", m.Label1, dark[1]},
+        {"button_progid", m.button_progid, dark[1]},
+        {"check_constant", m.check_constant, dark[1]},
+        {"label_info", m.label_info, dark[2]},
+    };
+    for (const auto& d : drawn) {
+        const Picture picture = capture(w.of(d.control));
+        int text = 0, face = 0;
+        for (COLORREF p : picture.pixels) {
+            text += p == d.text;
+            face += p == dark[0];
+        }
+        EXPECT_GT(text, 10) << d.name << ": no caption drawn in the scheme's text colour";
+        EXPECT_GT(face, static_cast<int>(picture.pixels.size()) / 2) << d.name;
+    }
+    SetSysColors(3, elements, saved);
+}
+
+// A long description ends in an ellipsis on its one line and shows whole as a tooltip; a
+// long path keeps its file name; a short text has no tooltip; File keeps its own tooltip.
+TEST_F(DictionaryTest, LongTextsStayReadable) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    auto& m = w.model;
+    HWND description = w.of(m.label_description);
+    EXPECT_EQ(tooltip_of(w, description), L"");
+
+    std::wstring words;
+    while (words.size() < 400) words += L"Description of the class. ";
+    m.label_description.caption = words;
+    std::wstring path = L"C:\\Program Files\\Vendor";
+    while (path.size() < 300) path += L"\\Deeper Folder";
+    path += L"\\component.dll";
+    m.label_file.caption = path;
+    m.label_file.tooltip = L"The library's help text";
+    shell::render(*w.window);
+
+    EXPECT_EQ(tooltip_of(w, description), words);
+    EXPECT_EQ(tooltip_of(w, w.of(m.label_file)), L"The library's help text");
+
+    // One line: below the font's height nothing is drawn (a wrapped second line would be).
+    HDC dc = GetDC(description);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(description, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(description, dc);
+    const Picture drawn = capture(description);
+    const COLORREF face = drawn.at(drawn.width - 1, drawn.height - 1);
+    int below = 0;
+    for (int y = metrics.tmHeight; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) below += drawn.at(x, y) != face;
+    EXPECT_EQ(below, 0) << "a second line is drawn";
+
+    // What the labels draw is what DrawText draws with the ellipses.
+    struct Shortened {
+        const char* name;
+        HWND label;
+        UINT ellipsis;
+    };
+    for (const auto& s : {Shortened{"label_description", description, DT_END_ELLIPSIS},
+                          Shortened{"label_file", w.of(m.label_file), DT_PATH_ELLIPSIS}}) {
+        const Picture got = capture(s.label);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, got.width, got.height);
+        HGDIOBJ was = SelectObject(memory, bitmap);
+        HGDIOBJ font = SelectObject(memory, reinterpret_cast<HFONT>(SendMessageW(s.label, WM_GETFONT, 0, 0)));
+        RECT box{0, 0, got.width, got.height};
+        FillRect(memory, &box, GetSysColorBrush(COLOR_BTNFACE));
+        SetBkColor(memory, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(memory, GetSysColor(COLOR_BTNTEXT));
+        const std::wstring text = text_of(s.label);
+        DrawTextW(memory, text.c_str(), -1, &box, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | s.ellipsis);
+        std::vector<COLORREF> expected;
+        for (int y = 0; y < got.height; ++y)
+            for (int x = 0; x < got.width; ++x) expected.push_back(GetPixel(memory, x, y));
+        SelectObject(memory, font);
+        SelectObject(memory, was);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(got.pixels, expected) << s.name;
+    }
+
+    // Tooltips wrap at a readable width.
+    const auto width = SendMessageW(w.window->tooltip, TTM_GETMAXTIPWIDTH, 0, 0);
+    EXPECT_GT(width, 200);
+    EXPECT_LT(width, 700);
+}
+
+// A member list cell cut by its column shows its whole text as an info tip; one that fits
+// shows none.
+TEST_F(DictionaryTest, CutCellsShowTheirWholeTextOnHover) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
+    HWND methods = w.of(w.model.list_method);
+    EXPECT_TRUE(SendMessageW(methods, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP);
+    const int row = find_row(methods, L"Exists");
+    ASSERT_GE(row, 0);
+    SendMessageW(methods, LVM_SETCOLUMNWIDTH, 1, 40);  // the user narrows Declaration
+    auto tip = [&](int column) {
+        wchar_t buffer[512] = L"as the list filled it";
+        NMLVGETINFOTIPW info{};
+        info.hdr.hwndFrom = methods;
+        info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(methods));
+        info.hdr.code = LVN_GETINFOTIPW;
+        info.pszText = buffer;
+        info.cchTextMax = 512;
+        info.iItem = row;
+        info.iSubItem = column;
+        SendMessageW(w.window->window, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+        return std::wstring(buffer);
+    };
+    EXPECT_EQ(tip(1), w.model.list_method.rows[static_cast<std::size_t>(row)][1]);
+    EXPECT_EQ(tip(0), L"");
+}
+
+}  // namespace
+}  // namespace tessaline::window_test
