@@ -68,14 +68,15 @@ TEST_F(DictionaryTest, EnterInTheClassBoxShowsTheTypedClass) {
     EXPECT_EQ(text_of(w.of(w.model.label_subclass)), L"Class: IFileSystem");
 }
 
-// Tab walks the tab stops that are shown: one option button, the shown lists, the box,
+// Tab walks the tab stops that are shown: the find box, one option button, the shown lists, the box,
 // the button, and round to the tree.
 TEST_F(DictionaryTest, TabMovesThroughTheShownControls) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
     auto& m = w.model;
     ASSERT_TRUE(m.list_property.visible && m.list_method.visible && !m.list_constant.visible &&
                 !m.list_event.visible);
-    const std::vector<HWND> expected = {w.of(m.button_progid),
+    const std::vector<HWND> expected = {w.of(m.text_find),
+                                        w.of(m.button_progid),
                                         w.of(m.check_constant),
                                         w.of(m.list_property),
                                         w.of(m.list_method),

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/clip_text.h"
+#include "ui/find.h"
 #include "ui/selection.h"
 #include "ui/start_up.h"
 
@@ -162,37 +163,52 @@ bool is_text_box(HWND window) {
 }  // namespace
 
 void copy_user_text(Shell& shell) {
-    shell.model.text_class.caption = window_text(window_of(shell, shell.model.text_class));
+    for (auto* box : {&shell.model.text_class, &shell.model.text_find})
+        box->caption = window_text(window_of(shell, *box));
 }
 
 void after_handler(Shell& shell) {
     render(shell);
     if (const platform::Control* wanted = shell.model.focus_request) {
         shell.model.focus_request = nullptr;
-        if (HWND window = window_of(shell, *wanted)) SetFocus(window);  // a failure is ignored
+        HWND window = window_of(shell, *wanted);
+        if (window) SetFocus(window);  // a failure is ignored
+        if (window && std::exchange(shell.model.select_on_focus, false))
+            SendMessageW(window, EM_SETSEL, 0, -1);
     }
     keep_focus_shown(shell);
 }
 
 bool translate_shortcut(Shell& shell, const MSG& message) {
-    if (message.message != WM_KEYDOWN || message.wParam != 'C' || GetKeyState(VK_CONTROL) >= 0 ||
+    // Ctrl alone: Ctrl+Alt is AltGr on many keyboards, a character of its own.
+    if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 ||
         GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)
         return false;
+    if (message.hwnd != shell.window && !IsChild(shell.window, message.hwnd)) return false;
+    void (*handler)(ui::MainWindow&) = nullptr;
+    if (message.wParam == 'F')
+        handler = ui::find_shortcut;
     // Inside a text box Ctrl+C copies the box's selection.
-    if ((message.hwnd != shell.window && !IsChild(shell.window, message.hwnd)) ||
-        is_text_box(message.hwnd))
-        return false;
+    else if (message.wParam == 'C' && !is_text_box(message.hwnd))
+        handler = ui::copy_key_pressed;
+    if (!handler) return false;
     return at_message_boundary(
         [&] {
-            run_handler(shell, ui::copy_key_pressed);
+            run_handler(shell, handler);
             return TRUE;
         },
         TRUE);
 }
 
 void on_command(Shell& shell, HWND control, UINT code) {
+    if (shell.rendering) return;
+    // Every change of the find box's text: typed, pasted, cut or undone.
+    if (code == EN_CHANGE && control == window_of(shell, shell.model.text_find)) {
+        run_handler(shell, ui::text_find_Change);
+        return;
+    }
     // BN_CLICKED and STN_CLICKED are the same code.
-    if (shell.rendering || code != BN_CLICKED) return;
+    if (code != BN_CLICKED) return;
     auto& m = shell.model;
     const BoundControl* bound = bound_of(shell, control);
     if (!bound) return;
@@ -239,23 +255,26 @@ namespace {
 
 LRESULT text_box_message(Shell& shell, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                          UINT_PTR id) {
+    const bool find_box = window == window_of(shell, shell.model.text_find);
     switch (message) {
         case WM_GETDLGCODE: {
-            // Enter belongs to the box, not to the dialog navigation.
+            // Enter belongs to the class box and Esc to the find box, not to the dialog
+            // navigation.
             LRESULT code = DefSubclassProc(window, message, wparam, lparam);
             const auto* pending = reinterpret_cast<const MSG*>(lparam);
-            if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
+            const WPARAM own_key = find_box ? VK_ESCAPE : VK_RETURN;
+            if (pending && pending->message == WM_KEYDOWN && pending->wParam == own_key)
                 code |= DLGC_WANTALLKEYS;
             return code;
         }
         case WM_CHAR: {
-            // KeyPress comes first; the key then goes on to the box unchanged, except Enter,
-            // which a single-line box answers with the error beep.
+            // KeyPress comes first; the key then goes on to the box unchanged, except Enter
+            // and Esc, which a single-line box answers with the error beep.
             const auto key = static_cast<std::uint16_t>(wparam);
+            const auto key_press = find_box ? ui::text_find_KeyPress : ui::text_class_KeyPress;
             if (!shell.rendering)
-                run_handler(shell,
-                            [key](ui::MainWindow& model) { ui::text_class_KeyPress(model, key); });
-            if (key == VK_RETURN) return 0;
+                run_handler(shell, [key, key_press](ui::MainWindow& model) { key_press(model, key); });
+            if (key == VK_RETURN || key == VK_ESCAPE) return 0;
             break;
         }
         case WM_NCDESTROY: RemoveWindowSubclass(window, text_box_proc, id); break;

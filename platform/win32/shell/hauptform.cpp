@@ -29,6 +29,7 @@ std::vector<ControlPlan> control_plans(ui::MainWindow& m) {
     using K = ControlKind;
     return {
         {&m.TreeView, K::tree, WS_TABSTOP | WS_GROUP},
+        {&m.text_find, K::edit, WS_TABSTOP | WS_GROUP},
         {&m.button_progid, K::option, WS_GROUP},
         {&m.button_description, K::option, 0},
         {&m.check_constant, K::check, WS_TABSTOP | WS_GROUP},
@@ -153,7 +154,14 @@ bool make_controls(Shell& shell) {
                 break;
             }
             case ControlKind::tree: shell.tree.window = control; break;
-            case ControlKind::edit: SetWindowSubclass(control, text_box_proc, 1, data); break;
+            case ControlKind::edit: {
+                SetWindowSubclass(control, text_box_proc, 1, data);
+                // The cue never changes: given once. Shown while the box is empty.
+                const Text& cue = static_cast<platform::TextBox*>(plan.model)->cue;
+                if (!cue.empty())
+                    SendMessageW(control, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(cue.c_str()));
+                break;
+            }
             case ControlKind::option:
             case ControlKind::check: SetWindowSubclass(control, mouse_up_proc, 1, data); break;
             case ControlKind::push:

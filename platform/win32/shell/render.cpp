@@ -177,7 +177,9 @@ HTREEITEM insert_node(HWND tree, HTREEITEM parent, const platform::TreeNode& nod
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;  // appending is the fast way; inserting in front is slow
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    insert.item.state = node.expanded ? TVIS_EXPANDED : 0;
+    insert.item.stateMask = TVIS_EXPANDED;
     insert.item.pszText = const_cast<wchar_t*>(node.text.c_str());
     insert.item.lParam = static_cast<LPARAM>(id);
     return reinterpret_cast<HTREEITEM>(

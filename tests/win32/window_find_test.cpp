@@ -1,0 +1,122 @@
+// The find box of the real window, driven by messages: typed text filters the shown tree,
+// Esc gives the whole tree back, Ctrl+F reaches the box from anywhere.
+#include <string>
+#include <vector>
+
+#include "tests/win32/build_paths.h"
+#include "tests/win32/window_dictionary.h"
+
+namespace tessaline::window_test {
+namespace {
+
+// Every item as the control holds it: "+" before an expanded one, children indented.
+std::vector<std::wstring> shown_tree(HWND tree) {
+    std::vector<std::wstring> lines;
+    for (HTREEITEM root = TreeView_GetRoot(tree); root; root = TreeView_GetNextSibling(tree, root)) {
+        const bool expanded = TreeView_GetItemState(tree, root, TVIS_EXPANDED) & TVIS_EXPANDED;
+        lines.push_back((expanded ? L"+" : L"") + item_text(tree, root));
+        for (HTREEITEM child = TreeView_GetChild(tree, root); child;
+             child = TreeView_GetNextSibling(tree, child))
+            lines.push_back(L"  " + item_text(tree, child));
+    }
+    return lines;
+}
+
+void type_into(HWND box, const std::wstring& text) {
+    SetFocus(box);
+    for (const wchar_t c : text) SendMessageW(box, WM_CHAR, c, 0);
+}
+
+// The program's manifest asks for the Common Controls 6, whose edit box shows a cue. The
+// test process has no manifest of its own: it borrows the program's for the window it makes.
+// https://learn.microsoft.com/windows/win32/controls/cookbook-overview
+class WindowOfTheProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::wstring program = test::programs_folder() + L"\\tessaline.exe";
+        ACTCTXW request{};
+        request.cbSize = sizeof request;
+        request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.lpSource = program.c_str();
+        request.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+        context = CreateActCtxW(&request);
+        ASSERT_NE(context, INVALID_HANDLE_VALUE) << GetLastError();
+        ASSERT_TRUE(ActivateActCtx(context, &cookie));
+        if (!w.open()) GTEST_SKIP() << "no window can be made here (is there a display?)";
+        if (shell::window_dpi(w.window->window) != 96)
+            GTEST_SKIP() << "the expected pixels are those of 96 DPI";
+    }
+    void TearDown() override {
+        w.window.reset();
+        if (cookie) DeactivateActCtx(0, cookie);
+        if (context != INVALID_HANDLE_VALUE) ReleaseActCtx(context);
+    }
+    HANDLE context = INVALID_HANDLE_VALUE;
+    ULONG_PTR cookie = 0;
+    OpenWindow w;
+};
+
+TEST_F(WindowOfTheProgram, FindBoxSitsBetweenTheInfoLabelAndTheOptionButtons) {
+    HWND box = w.of(w.model.text_find);
+    ASSERT_NE(box, nullptr);
+    const RECT rect = client_rect_of(box, w.window->window);
+    // 240, 600, 3255, 285 twips at 96 DPI.
+    EXPECT_EQ(std::vector<long>({rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}),
+              std::vector<long>({16, 40, 217, 19}));
+    wchar_t cue[64] = {};
+    ASSERT_TRUE(SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64));
+    EXPECT_EQ(std::wstring(cue), L"Find class");
+    EXPECT_EQ(tooltip_of(w, box), L"Show only the classes whose ProgID or description holds this text");
+    EXPECT_EQ(text_of(box), L"");
+}
+
+TEST_F(WindowTest, TypingFiltersTheTreeAndEscGivesItBack) {
+    HWND tree = w.of(w.model.TreeView);
+    HWND box = w.of(w.model.text_find);
+    const auto whole = shown_tree(tree);
+    const auto first_label = text_of(w.of(w.model.label_progid));
+
+    type_into(box, L"Scripting.DICT");
+    EXPECT_EQ(shown_tree(tree), (std::vector<std::wstring>{L"+Scripting", L"  Dictionary"}));
+    EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"");  // the group node shows nothing
+    EXPECT_EQ(GetFocus(), box);
+
+    type_into(box, L"x");  // nothing holds the text any more
+    EXPECT_EQ(shown_tree(tree), std::vector<std::wstring>{});
+
+    w.press(box, VK_ESCAPE);
+    EXPECT_EQ(text_of(box), L"");
+    EXPECT_EQ(shown_tree(tree), whole);
+    EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), first_label);
+    EXPECT_TRUE(IsWindow(w.window->window));
+}
+
+// From the tree, Ctrl+F moves the focus to the box and selects what it holds.
+TEST_F(WindowTest, CtrlFMovesTheFocusToTheBoxWithItsTextSelected) {
+    HWND tree = w.of(w.model.TreeView);
+    HWND box = w.of(w.model.text_find);
+    type_into(box, L"dictionary");
+    SetFocus(tree);
+    BYTE keys[256] = {};
+    ASSERT_TRUE(GetKeyboardState(keys));
+    BYTE with_control[256];
+    std::copy(std::begin(keys), std::end(keys), with_control);
+    with_control[VK_CONTROL] = with_control[VK_LCONTROL] = 0x80;
+    SetKeyboardState(with_control);
+    w.press(tree, 'F');
+    SetKeyboardState(keys);
+    EXPECT_EQ(GetFocus(), box);
+    DWORD start = 1, end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 10u);
+    // F without Ctrl is the tree's own.
+    SetFocus(tree);
+    w.press(tree, 'F');
+    EXPECT_EQ(GetFocus(), tree);
+}
+
+}  // namespace
+}  // namespace tessaline::window_test
