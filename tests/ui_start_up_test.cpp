@@ -188,6 +188,29 @@ TEST(StartUp, PlacesWindowAThirdDownAndCentred) {
     }
 }
 
+// The work area of the monitor: the centred placement where the window fits it, the work
+// area's corner where it does not, in either direction.
+TEST(StartUp, KeepsTheWindowReachableOnASmallWorkArea) {
+    struct Case {
+        const char* note;
+        platform::Geometry work;
+        float left, top;
+    };
+    const Case cases[] = {
+        {"fits", {0, 0, 28800, 20880}, 6825, 3750},
+        {"fits exactly", {600, 300, 15150, 10350}, 6825, 3750},
+        {"too low", {0, 450, 28800, 9000}, 0, 450},
+        {"too narrow", {-19200, 0, 15000, 21600}, -19200, 0},
+    };
+    for (const auto& c : cases) {
+        WindowFixture f;
+        ui::place_window(f.window, 15150, 10350, 28800, 21600);
+        ui::keep_reachable(f.window, 15150, 10350, c.work);
+        EXPECT_FLOAT_EQ(f.window.Hauptform.geometry.left, c.left) << c.note;
+        EXPECT_FLOAT_EQ(f.window.Hauptform.geometry.top, c.top) << c.note;
+    }
+}
+
 TEST(StartUp, MouseUpHandsFocusToTree) {
     using Handler = void (*)(ui::MainWindow&);
     for (const Handler handler :

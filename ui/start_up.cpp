@@ -60,6 +60,13 @@ void place_window(MainWindow& window, float outer_width, float outer_height, flo
     window.Hauptform.geometry.left = (screen_width - outer_width) / 2;
 }
 
+void keep_reachable(MainWindow& window, float outer_width, float outer_height,
+                    const platform::Geometry& work_area) {
+    if (outer_width <= work_area.width && outer_height <= work_area.height) return;
+    window.Hauptform.geometry.left = work_area.left;
+    window.Hauptform.geometry.top = work_area.top;
+}
+
 void build_class_tree(MainWindow& window) {
     const auto grouping =
         window.button_progid.value ? catalogue::Grouping::progid : catalogue::Grouping::description;

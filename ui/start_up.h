@@ -18,6 +18,12 @@ void Form_Load(MainWindow& window);
 void place_window(MainWindow& window, float outer_width, float outer_height, float screen_width,
                   float screen_height);
 
+// After place_window: a window larger than the work area of its monitor (a small screen,
+// a high DPI) opens at the work area's top left instead, so that its title bar and
+// minimise button are on the screen. One that fits keeps its placement.
+void keep_reachable(MainWindow& window, float outer_width, float outer_height,
+                    const platform::Geometry& work_area);
+
 // The tree by the selected grouping, of the classes that hold the find box's text (of all
 // when it is empty); its first node is selected and shown, and a tree without nodes
 // leaves the details empty.

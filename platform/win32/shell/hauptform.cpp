@@ -364,6 +364,16 @@ void place(Shell& shell) {
                      pixels_to_twips(dpi, outer.bottom - outer.top),
                      pixels_to_twips(dpi, GetSystemMetrics(SM_CXSCREEN)),
                      pixels_to_twips(dpi, GetSystemMetrics(SM_CYSCREEN)));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(shell.window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        ui::keep_reachable(shell.model, pixels_to_twips(dpi, outer.right - outer.left),
+                           pixels_to_twips(dpi, outer.bottom - outer.top),
+                           {pixels_to_twips(dpi, work.left), pixels_to_twips(dpi, work.top),
+                            pixels_to_twips(dpi, work.right - work.left),
+                            pixels_to_twips(dpi, work.bottom - work.top)});
+    }
     const auto& placed = shell.model.Hauptform.geometry;
     SetWindowPos(shell.window, nullptr, twips_to_pixels(dpi, placed.left),
                  twips_to_pixels(dpi, placed.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -78,7 +78,8 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
 // Runs Form_Load and renders its outcome.
 void load(Shell& shell);
 
-// Places the window by place_window with its outer size and the screen's, in twips.
+// Places the window by place_window with its outer size and the screen's, in twips, and
+// keeps it reachable on the work area of its monitor.
 void place(Shell& shell);
 
 // Shows the window with the focus in the tree.
