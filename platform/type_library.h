@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bit_flags.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "platform/variant.h"
@@ -19,9 +20,17 @@ inline constexpr std::int32_t constants_search_bit = 1 << 26;
 
 enum SearchKind : std::int32_t { search_members = 1, search_events = 2, search_constants = 4 };
 
-enum InvokeKind : std::int32_t {
-    invoke_func = 1, invoke_get = 2, invoke_let = 4, invoke_set = 8, invoke_event = 16,
+// A hit's invocation kind, numbered as INVOKEKIND, with 16 for an event. A property's
+// accessors come as one hit, their bits joined; a constant's hit has kind 0.
+enum class InvokeKind : std::int32_t {
+    INVOKE_FUNC = 1,
+    INVOKE_PROPERTYGET = 2,
+    INVOKE_PROPERTYPUT = 4,
+    INVOKE_PROPERTYPUTREF = 8,
+    INVOKE_EVENT = 16,
 };
+template <>
+inline constexpr bool is_bit_flags<InvokeKind> = true;
 
 // A read that may have failed: get() throws ComponentFailure for a failed one, so that a
 // caller that catches nothing ends where the read failed.
@@ -70,7 +79,7 @@ struct MemberDetail {
 struct MemberHit {
     Text name;
     std::int32_t member_id = 0;
-    std::int32_t invoke_kind = 0;
+    InvokeKind invoke_kind{};
 };
 
 struct CoClassEntry {
@@ -100,7 +109,7 @@ public:
     // Fails when the library holds no type of that name fit for the kind.
     virtual SearchHandle make_search(const Text& type_name, std::int32_t kind) = 0;
     virtual std::vector<MemberHit> find_members(SearchHandle search, std::int32_t flags) = 0;
-    virtual MemberDetail member_detail(SearchHandle search, std::int32_t invoke_kind,
+    virtual MemberDetail member_detail(SearchHandle search, InvokeKind invoke_kind,
                                        std::int32_t member_id, std::int32_t) = 0;
 };
 

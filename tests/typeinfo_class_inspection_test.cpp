@@ -11,6 +11,7 @@ namespace tessaline::test {
 namespace {
 
 using namespace platform;
+using enum InvokeKind;
 using Texts = std::vector<Text>;
 
 const Text widget_clsid = L"{0000000A-AAAA-4AAA-8AAA-00000000000A}";
@@ -20,7 +21,7 @@ const Text library_id = L"{11111111-2222-3333-4444-555555555555}";
 const Text server = L"C:\\server.dll";
 const Text registered = L"C:\\registered.tlb";
 
-FakeMember sub(const Text& name, std::int32_t kind, std::int32_t id) {
+FakeMember sub(const Text& name, InvokeKind kind, std::int32_t id) {
     return method(name, kind, {}, scalar(vt_void), L"", id);
 }
 
@@ -45,11 +46,11 @@ struct World {
         own.coclasses = {
             {L"Gadget", gadget_clsid}, {L"Widget", widget_clsid}, {L"Widget2", widget_clsid}};
         own.constant_groups = {{L"Colours", 0}, {L"Hidden", 1}, {L"Sizes", 0}};
-        own.types[L"Widget"].members = {sub(L"Run", invoke_func, 1)};
-        own.types[L"Widget"].events = {sub(L"Clicked", invoke_event, 1)};
-        own.types[L"Widget2"].members = {sub(L"Walk", invoke_func, 1)};
-        own.types[L"Gadget"].members = {sub(L"Spin", invoke_func, 1)};
-        own.types[L"Gadget"].events = {sub(L"Spun", invoke_event, 1)};
+        own.types[L"Widget"].members = {sub(L"Run", INVOKE_FUNC, 1)};
+        own.types[L"Widget"].events = {sub(L"Clicked", INVOKE_EVENT, 1)};
+        own.types[L"Widget2"].members = {sub(L"Walk", INVOKE_FUNC, 1)};
+        own.types[L"Gadget"].members = {sub(L"Spin", INVOKE_FUNC, 1)};
+        own.types[L"Gadget"].events = {sub(L"Spun", INVOKE_EVENT, 1)};
         own.types[L"Colours"].constants = {constant(L"Red", integer(vt_i4, 0), L"", 1),
                                            constant(L"Green", integer(vt_i4, 1), L"", 2)};
         own.types[L"Hidden"].constants = {constant(L"Secret", integer(vt_i4, 0), L"", 1)};
@@ -58,8 +59,8 @@ struct World {
         auto& other = reader.files[registered];
         other.help_text = L"Registered library";
         other.coclasses = {{L"Widget", widget_clsid}};
-        other.types[L"Widget"].members = {sub(L"Go", invoke_func, 1)};
-        other.types[L"Widget"].events = {sub(L"Pressed", invoke_event, 1)};
+        other.types[L"Widget"].members = {sub(L"Go", INVOKE_FUNC, 1)};
+        other.types[L"Widget"].events = {sub(L"Pressed", INVOKE_EVENT, 1)};
 
         registry.set(L"TypeLib\\" + library_id + L"\\1.0\\0\\win32", to_utf8(registered));
         label_subclass.visible = false;
@@ -182,8 +183,8 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
         auto& third = w.reader.files[server + L"\\3"];
         third.help_text = L"Third library";
         third.coclasses = {{L"Doodad", doodad_clsid}};
-        third.types[L"Doodad"].members = {sub(L"Draw", invoke_func, 1)};
-        third.types[L"Doodad"].events = {sub(L"Drawn", invoke_event, 1)};
+        third.types[L"Doodad"].members = {sub(L"Draw", INVOKE_FUNC, 1)};
+        third.types[L"Doodad"].events = {sub(L"Drawn", INVOKE_EVENT, 1)};
     };
     const Text third_listed = L"file C:\\server.dll\\3; tip Third library; "
                               L"searched Doodad 1, Doodad 2; methods Draw; events Drawn";

@@ -10,6 +10,7 @@ namespace tessaline::test {
 namespace {
 
 using namespace platform;
+using enum InvokeKind;
 using typeinfo::is_constant_search;
 using typeinfo::list_members;
 using Rows = std::vector<ListRow>;
@@ -76,7 +77,7 @@ TEST(ListMembers, ConstantRowsWithHexadecimalOutsideZeroToFifteen) {
     };
     // A hit whose invocation kind would make it a method elsewhere is a constant here.
     catalogue.type().constants.push_back(constant(L"Odd", integer(vt_i4, 3), L"", 11));
-    catalogue.type().constants.back().hit.invoke_kind = invoke_func;
+    catalogue.type().constants.back().hit.invoke_kind = INVOKE_FUNC;
 
     EXPECT_FALSE(catalogue.list(search_constants));
     EXPECT_EQ(catalogue.constants.rows, (Rows{
@@ -108,32 +109,35 @@ TEST(ListMembers, MethodPropertyAndEventRowsOfAMembersSearch) {
     };
     const auto index = param(L"Index", scalar(vt_i4));
     catalogue.type().members = {
-        method(L"Refresh", invoke_func, {}, scalar(vt_void), L"Redraws", 1),
-        method(L"Clear", invoke_func, {}, scalar(vt_hresult), L"", 2),
-        method(L"Item", invoke_func, {index}, named(L"Object"), L"An item", 3),
-        method(L"Values", invoke_func, {}, array_of(vt_void), L"", 4),
-        method(L"Fetch", invoke_func, {}, array_of(vt_hresult), L"", 5),
-        with_params(method(L"Join", invoke_func, {optional_param(L"Parts", array_of(vt_variant))},
+        method(L"Refresh", INVOKE_FUNC, {}, scalar(vt_void), L"Redraws", 1),
+        method(L"Clear", INVOKE_FUNC, {}, scalar(vt_hresult), L"", 2),
+        method(L"Item", INVOKE_FUNC, {index}, named(L"Object"), L"An item", 3),
+        method(L"Values", INVOKE_FUNC, {}, array_of(vt_void), L"", 4),
+        method(L"Fetch", INVOKE_FUNC, {}, array_of(vt_hresult), L"", 5),
+        with_params(method(L"Join", INVOKE_FUNC, {optional_param(L"Parts", array_of(vt_variant))},
                            scalar(vt_bstr)),
                     -1),
-        method(L"Changed", invoke_event, {}, scalar(vt_void), L"", 7),
-        method(L"Count", invoke_get, {}, scalar(vt_i4), L"How many", 10),
-        method(L"Name", invoke_get | invoke_let, {}, scalar(vt_bstr), L"", 11),
-        method(L"Font", invoke_set, {}, named(L"StdFont"), L"", 12),
-        method(L"Caption", invoke_let, {}, scalar(vt_bstr), L"", 13),
-        method(L"Picture", invoke_get | invoke_set, {}, named(L"StdPicture"), L"", 14),
-        method(L"Target", invoke_let | invoke_set, {}, scalar(vt_variant), L"", 15),
-        method(L"Value", invoke_get | invoke_let | invoke_set, {}, scalar(vt_variant), L"", 16),
-        method(L"Cell", invoke_get | invoke_let, {index, param(L"Column", scalar(vt_i4))},
-               scalar(vt_variant), L"One cell", 17),
-        method(L"Names", invoke_get, {}, array_of(vt_bstr), L"", 18),
-        method(L"Owner", invoke_get, {}, named(std::nullopt), L"", 19),
-        method(L"Three", 3, {}, scalar(vt_void), L"", 20),
-        method(L"Five", 5, {}, scalar(vt_void), L"", 21),
-        method(L"ThirtyTwo", 32, {}, scalar(vt_void), L"", 22),
-        method(L"Zero", 0, {}, scalar(vt_void), L"", 23),
-        method(L"Negative", -2, {}, scalar(vt_void), L"", 24),
-        method(L"Eighteen", 18, {}, scalar(vt_void), L"", 25),
+        method(L"Changed", INVOKE_EVENT, {}, scalar(vt_void), L"", 7),
+        method(L"Count", INVOKE_PROPERTYGET, {}, scalar(vt_i4), L"How many", 10),
+        method(L"Name", INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT, {}, scalar(vt_bstr), L"", 11),
+        method(L"Font", INVOKE_PROPERTYPUTREF, {}, named(L"StdFont"), L"", 12),
+        method(L"Caption", INVOKE_PROPERTYPUT, {}, scalar(vt_bstr), L"", 13),
+        method(L"Picture", INVOKE_PROPERTYGET | INVOKE_PROPERTYPUTREF, {}, named(L"StdPicture"),
+               L"", 14),
+        method(L"Target", INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF, {}, scalar(vt_variant), L"",
+               15),
+        method(L"Value", INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF, {},
+               scalar(vt_variant), L"", 16),
+        method(L"Cell", INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT,
+               {index, param(L"Column", scalar(vt_i4))}, scalar(vt_variant), L"One cell", 17),
+        method(L"Names", INVOKE_PROPERTYGET, {}, array_of(vt_bstr), L"", 18),
+        method(L"Owner", INVOKE_PROPERTYGET, {}, named(std::nullopt), L"", 19),
+        method(L"Three", InvokeKind{3}, {}, scalar(vt_void), L"", 20),
+        method(L"Five", InvokeKind{5}, {}, scalar(vt_void), L"", 21),
+        method(L"ThirtyTwo", InvokeKind{32}, {}, scalar(vt_void), L"", 22),
+        method(L"Zero", InvokeKind{0}, {}, scalar(vt_void), L"", 23),
+        method(L"Negative", InvokeKind{-2}, {}, scalar(vt_void), L"", 24),
+        method(L"Eighteen", InvokeKind{18}, {}, scalar(vt_void), L"", 25),
     };
 
     EXPECT_FALSE(catalogue.list(search_members));
@@ -171,10 +175,10 @@ TEST(ListMembers, MethodPropertyAndEventRowsOfAMembersSearch) {
 TEST(ListMembers, EventRowsOfAnEventsSearch) {
     Catalogue catalogue;
     catalogue.type().events = {
-        method(L"Click", invoke_event, {param(L"Button", scalar(vt_i2))}, scalar(vt_void),
+        method(L"Click", INVOKE_EVENT, {param(L"Button", scalar(vt_i2))}, scalar(vt_void),
                L"Pressed", 1),
-        method(L"Query", invoke_event, {}, scalar(vt_bool), L"", 2),
-        method(L"Raw", invoke_event, {}, scalar(vt_hresult), L"", 3),
+        method(L"Query", INVOKE_EVENT, {}, scalar(vt_bool), L"", 2),
+        method(L"Raw", INVOKE_EVENT, {}, scalar(vt_hresult), L"", 3),
     };
     EXPECT_FALSE(catalogue.list(search_events));
     EXPECT_EQ(catalogue.events.rows, (Rows{
@@ -197,8 +201,8 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
     };
     using D = MemberDetail;
     const auto property =
-        method(L"B", invoke_get, {param(L"X", scalar(vt_i4))}, scalar(vt_i4), L"help", 2);
-    const auto routine = method(L"B", invoke_func, {}, scalar(vt_i4), L"help", 2);
+        method(L"B", INVOKE_PROPERTYGET, {param(L"X", scalar(vt_i4))}, scalar(vt_i4), L"help", 2);
+    const auto routine = method(L"B", INVOKE_FUNC, {}, scalar(vt_i4), L"help", 2);
     const auto value = constant(L"B", integer(vt_i4, 5), L"help", 2);
 
     struct Case {
@@ -248,14 +252,14 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
         auto& hits =
             c.kind == search_constants ? catalogue.type().constants : catalogue.type().members;
         hits = {c.kind == search_constants ? constant(L"A", integer(vt_i4, 1), L"", 1)
-                                           : method(L"A", invoke_func, {}, scalar(vt_void), L"", 1),
+                                           : method(L"A", INVOKE_FUNC, {}, scalar(vt_void), L"", 1),
                 c.failing,
                 c.kind == search_constants
                     ? constant(L"C", integer(vt_i4, 1), L"", 3)
-                    : method(L"C", invoke_func, {}, scalar(vt_void), L"", 3)};
+                    : method(L"C", INVOKE_FUNC, {}, scalar(vt_void), L"", 3)};
         EXPECT_TRUE(catalogue.list(c.kind)) << c.note;
         const auto& list = c.kind == search_constants                 ? catalogue.constants
-                           : c.failing.hit.invoke_kind == invoke_func ? catalogue.methods
+                           : c.failing.hit.invoke_kind == INVOKE_FUNC ? catalogue.methods
                                                                       : catalogue.properties;
         EXPECT_EQ(list.rows, c.expected) << c.note;
         EXPECT_EQ(calls_of(catalogue.reader, L"member_detail").size(), 2u) << c.note;
@@ -264,7 +268,7 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
 
 TEST(ListMembers, HitsNotToBeHadListNothing) {
     Catalogue catalogue;
-    catalogue.type().members = {method(L"A", invoke_func, {}, scalar(vt_void), L"", 1)};
+    catalogue.type().members = {method(L"A", INVOKE_FUNC, {}, scalar(vt_void), L"", 1)};
     catalogue.reader.files[L"lib"].fail.find_members.insert({L"T", search_members});
     EXPECT_TRUE(catalogue.list(search_members));
     EXPECT_TRUE(catalogue.methods.rows.empty());

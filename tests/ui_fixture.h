@@ -47,6 +47,7 @@ struct WindowFixture {
     ui::MainWindow window{{registry, reader, variants, clipboard}};
 
     void add_aardvark() {
+        using enum platform::InvokeKind;
         add_class(registry, L"Aardvark", aardvark_clsid, "Aardvark animal", "C:\\aardvark.dll");
         auto& library = reader.files[L"C:\\aardvark.dll"];
         library.help_text = L"Aardvark library";
@@ -54,15 +55,14 @@ struct WindowFixture {
         library.constant_groups = {{L"Colours", 0}};
         auto& animal = library.types[L"Animal"];
         animal.members = {
-            method(L"Refresh", platform::invoke_func, {}, scalar(platform::vt_void), L"Redraws it",
-                   1),
-            method(L"Item", platform::invoke_func, {param(L"Index", scalar(platform::vt_i4))},
+            method(L"Refresh", INVOKE_FUNC, {}, scalar(platform::vt_void), L"Redraws it", 1),
+            method(L"Item", INVOKE_FUNC, {param(L"Index", scalar(platform::vt_i4))},
                    named(L"Object"), L"", 2),
-            method(L"Count", platform::invoke_get, {}, scalar(platform::vt_i4), L"Number of items",
-                   3),
+            method(L"Count", INVOKE_PROPERTYGET, {}, scalar(platform::vt_i4),
+                   L"Number of items", 3),
         };
         animal.events = {
-            method(L"Click", platform::invoke_event, {}, scalar(platform::vt_void),
+            method(L"Click", INVOKE_EVENT, {}, scalar(platform::vt_void),
                    L"Fired on click", 1),
         };
         library.types[L"Colours"].constants = {
@@ -71,21 +71,22 @@ struct WindowFixture {
         };
         // A second class of the library, for the class box and the jump.
         library.types[L"Object"].members = {
-            method(L"Name", platform::invoke_get, {}, scalar(platform::vt_bstr), L"", 1),
+            method(L"Name", INVOKE_PROPERTYGET, {}, scalar(platform::vt_bstr), L"", 1),
         };
     }
 
     void add_beta() {
+        using enum platform::InvokeKind;
         add_class(registry, L"Beta.One", beta_one_clsid, "First beta", "C:\\beta.dll");
         add_class(registry, L"Beta.One.1", beta_one_clsid, "First beta", "C:\\beta.dll");
         add_class(registry, L"Beta.Two", beta_two_clsid, "Second beta", "C:\\beta.dll");
         auto& library = reader.files[L"C:\\beta.dll"];
         library.coclasses = {{L"One", beta_one_clsid}, {L"Two", beta_two_clsid}};
         library.types[L"One"].members = {
-            method(L"Start", platform::invoke_func, {}, scalar(platform::vt_void), L"", 1),
+            method(L"Start", INVOKE_FUNC, {}, scalar(platform::vt_void), L"", 1),
         };
         library.types[L"Two"].members = {
-            method(L"Stop", platform::invoke_func, {}, scalar(platform::vt_void), L"", 1),
+            method(L"Stop", INVOKE_FUNC, {}, scalar(platform::vt_void), L"", 1),
         };
     }
 

@@ -5,6 +5,7 @@
 namespace tessaline::typeinfo {
 namespace {
 
+using platform::InvokeKind;
 using platform::ListRow;
 using platform::MemberDetail;
 using platform::MemberHit;
@@ -44,16 +45,16 @@ void add_routine(VariantSupport& variants, platform::ListModel& list, const Memb
     platform::set_cell(list, row, 2, detail.help_text.get());
 }
 
-Text access_kinds(std::int32_t invoke_kind) {
+Text access_kinds(InvokeKind invoke_kind) {
     Text kinds;
-    const auto add = [&](std::int32_t bit, const wchar_t* word) {
-        if ((invoke_kind & bit) == 0) return;
+    const auto add = [&](InvokeKind accessor, const wchar_t* word) {
+        if (!platform::has_any(invoke_kind, accessor)) return;
         if (!kinds.empty()) kinds += L", ";
         kinds += word;
     };
-    add(platform::invoke_get, L"Get");
-    add(platform::invoke_let, L"Let");
-    add(platform::invoke_set, L"Set");
+    add(InvokeKind::INVOKE_PROPERTYGET, L"Get");
+    add(InvokeKind::INVOKE_PROPERTYPUT, L"Let");
+    add(InvokeKind::INVOKE_PROPERTYPUTREF, L"Set");
     return kinds;
 }
 
@@ -68,7 +69,12 @@ void add_property(VariantSupport& variants, platform::ListModel& list, const Mem
     platform::set_cell(list, row, 2, access_kinds(hit.invoke_kind));
 }
 
-bool is_property_kind(std::int32_t kind) { return kind > 0 && kind < 16 && kind % 2 == 0; }
+// Any non-empty union of the three accessors, and no other bit.
+bool is_property_kind(InvokeKind kind) {
+    constexpr auto accessors = InvokeKind::INVOKE_PROPERTYGET | InvokeKind::INVOKE_PROPERTYPUT |
+                               InvokeKind::INVOKE_PROPERTYPUTREF;
+    return kind != InvokeKind{} && (platform::bits_of(kind) & ~platform::bits_of(accessors)) == 0;
+}
 
 }  // namespace
 
@@ -83,9 +89,9 @@ void list_members(platform::TypeLibrary& library, platform::SearchHandle search,
         const auto detail = library.member_detail(search, hit.invoke_kind, hit.member_id, 0);
         if (constants)
             add_constant(variants, lists.constants, lists.constant_literals, hit, detail);
-        else if (hit.invoke_kind == platform::invoke_func)
+        else if (hit.invoke_kind == InvokeKind::INVOKE_FUNC)
             add_routine(variants, lists.methods, hit, detail);
-        else if (hit.invoke_kind == platform::invoke_event)
+        else if (hit.invoke_kind == InvokeKind::INVOKE_EVENT)
             add_routine(variants, lists.events, hit, detail);
         else if (is_property_kind(hit.invoke_kind))
             add_property(variants, lists.properties, hit, detail);

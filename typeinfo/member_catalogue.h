@@ -25,8 +25,9 @@ bool is_constant_search(platform::SearchHandle search);
 
 // Appends a row for every hit of the search: each hit of a constants search to
 // `constants` (a value below 0 or above 15 followed by " (&H" hex ")", a value that is not
-// a number or has no hexadecimal form by its plain text), else by invocation kind to `methods` (1), `events` (16) or
-// `properties` (2 to 14, even); other kinds get no row. Each row is appended with its item
+// a number or has no hexadecimal form by its plain text), else by invocation kind to
+// `methods` (INVOKE_FUNC), `events` (INVOKE_EVENT) or `properties` (any union of the three
+// accessors, 2 to 14 even); other kinds get no row. Each row is appended with its item
 // text first. Catches nothing: a failure ends the listing, the rows already added stay,
 // the last one as far as it was filled.
 void list_members(platform::TypeLibrary& library, platform::SearchHandle search,

@@ -24,8 +24,8 @@ struct NoLibrary final : platform::TypeLibrary {
     std::vector<platform::MemberHit> find_members(platform::SearchHandle, std::int32_t) override {
         return {};
     }
-    platform::MemberDetail member_detail(platform::SearchHandle, std::int32_t, std::int32_t,
-                                         std::int32_t) override {
+    platform::MemberDetail member_detail(platform::SearchHandle, platform::InvokeKind,
+                                         std::int32_t, std::int32_t) override {
         throw platform::ComponentFailure("no library");
     }
 };

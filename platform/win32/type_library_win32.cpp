@@ -159,7 +159,7 @@ struct Filters {
 };
 
 // A member whose name cannot be read is no hit.
-std::optional<Member> named_member(ITypeInfo& type, MEMBERID id, std::int32_t invoke_kind) {
+std::optional<Member> named_member(ITypeInfo& type, MEMBERID id, InvokeKind invoke_kind) {
     Bstr name, help;
     if (FAILED(type.GetDocumentation(id, name.put(), help.put(), nullptr, nullptr)))
         return std::nullopt;
@@ -171,7 +171,7 @@ std::optional<Member> named_member(ITypeInfo& type, MEMBERID id, std::int32_t in
 
 std::vector<Member> collect(const Search& search, Filters filters) {
     std::vector<Member> members;
-    std::set<std::pair<MEMBERID, std::int32_t>> functions;   // (id, kind) already a hit
+    std::set<std::pair<MEMBERID, InvokeKind>> functions;     // (id, kind) already a hit
     std::unordered_map<MEMBERID, std::size_t> properties;    // id -> its member
     for (const auto& type : search.types) {
         const TypeAttr attr = type_attr(type);
@@ -180,7 +180,8 @@ std::vector<Member> collect(const Search& search, Filters filters) {
             if (function->wFuncFlags & filters.functions) continue;
             const MEMBERID id = function->memid;
             if (search.kind == search_events || function->invkind == INVOKE_FUNC) {
-                const std::int32_t kind = search.kind == search_events ? invoke_event : invoke_func;
+                const InvokeKind kind = search.kind == search_events ? InvokeKind::INVOKE_EVENT
+                                                                     : InvokeKind::INVOKE_FUNC;
                 if (!functions.insert({id, kind}).second) continue;
                 auto member = named_member(*type.get(), id, kind);
                 if (!member) continue;
@@ -188,19 +189,20 @@ std::vector<Member> collect(const Search& search, Filters filters) {
                 members.push_back(std::move(*member));
                 continue;
             }
-            // A property's accessors join into one hit: the first of each kind counts.
-            const auto accessor = static_cast<std::int32_t>(function->invkind);
+            // A property's accessors join into one hit: the first of each kind counts. The
+            // core numbers its accessors as INVOKEKIND does.
+            const auto accessor = static_cast<InvokeKind>(function->invkind);
             auto found = properties.find(id);
             if (found == properties.end()) {
-                auto member = named_member(*type.get(), id, 0);
+                auto member = named_member(*type.get(), id, InvokeKind{});
                 if (!member) continue;
                 found = properties.emplace(id, members.size()).first;
                 members.push_back(std::move(*member));
             }
             Member& property = members[found->second];
-            if (property.hit.invoke_kind & accessor) continue;
+            if (has_any(property.hit.invoke_kind, accessor)) continue;
             property.hit.invoke_kind |= accessor;
-            if (accessor == INVOKE_PROPERTYGET)
+            if (accessor == InvokeKind::INVOKE_PROPERTYGET)
                 property.function = std::move(function);
             else if (!property.assigning)
                 property.assigning = std::move(function);
@@ -209,16 +211,18 @@ std::vector<Member> collect(const Search& search, Filters filters) {
             VarDesc variable = var_desc(type, i);
             if (variable->wVarFlags & filters.variables) continue;
             const MEMBERID id = variable->memid;
-            std::int32_t kind = 0;
+            InvokeKind kind{};
             if (search.kind == search_constants) {
                 if (variable->varkind != VAR_CONST) continue;
             } else {
                 if (variable->varkind != VAR_DISPATCH || properties.count(id)) continue;
-                kind = (variable->wVarFlags & VARFLAG_FREADONLY) ? invoke_get : invoke_get | invoke_let;
+                kind = (variable->wVarFlags & VARFLAG_FREADONLY)
+                           ? InvokeKind::INVOKE_PROPERTYGET
+                           : InvokeKind::INVOKE_PROPERTYGET | InvokeKind::INVOKE_PROPERTYPUT;
             }
             auto member = named_member(*type.get(), id, kind);
             if (!member) continue;
-            if (kind != 0) properties.emplace(id, members.size());
+            if (kind != InvokeKind{}) properties.emplace(id, members.size());
             member->variable = std::move(variable);
             members.push_back(std::move(*member));
         }
@@ -323,7 +327,7 @@ public:
         return hits;
     }
 
-    MemberDetail member_detail(SearchHandle handle, std::int32_t invoke_kind,
+    MemberDetail member_detail(SearchHandle handle, InvokeKind invoke_kind,
                                std::int32_t member_id, std::int32_t) override {
         const auto& members = members_of(handle);
         Search& search = searches_[index_of(handle)];

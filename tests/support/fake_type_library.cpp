@@ -84,11 +84,13 @@ public:
         return hits;
     }
 
-    platform::MemberDetail member_detail(platform::SearchHandle search, std::int32_t invoke_kind,
-                                         std::int32_t member_id, std::int32_t fourth) override {
+    platform::MemberDetail member_detail(platform::SearchHandle search,
+                                         platform::InvokeKind invoke_kind, std::int32_t member_id,
+                                         std::int32_t fourth) override {
         const auto& [name, kind] = search_of(search);
-        log(L"member_detail " + name + L" " + number(kind) + L" " + number(invoke_kind) + L" " +
-            number(member_id) + L" " + number(fourth));
+        log(L"member_detail " + name + L" " + number(kind) + L" " +
+            number(platform::bits_of(invoke_kind)) + L" " + number(member_id) + L" " +
+            number(fourth));
         const FakeMember* found = nullptr;
         for (const auto& member : hits_of(search)) {
             if (member.hit.invoke_kind != invoke_kind || member.hit.member_id != member_id)
@@ -193,7 +195,7 @@ platform::ParamDetail default_param(const Text& name, platform::TypeDetail type,
     return detail;
 }
 
-FakeMember method(const Text& name, std::int32_t invoke_kind,
+FakeMember method(const Text& name, platform::InvokeKind invoke_kind,
                   std::vector<platform::ParamDetail> params, platform::TypeDetail result,
                   const Text& help, std::int32_t member_id) {
     FakeMember member;
@@ -207,7 +209,7 @@ FakeMember method(const Text& name, std::int32_t invoke_kind,
 FakeMember constant(const Text& name, platform::Variant value, const Text& help,
                     std::int32_t member_id) {
     FakeMember member;
-    member.hit = {name, member_id, 0};
+    member.hit = {name, member_id, platform::InvokeKind{}};
     member.detail.constant_value = std::move(value);
     member.detail.help_text = help;
     return member;

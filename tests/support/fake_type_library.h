@@ -5,7 +5,7 @@
 //   FakeReader reader;
 //   FakeLibraryContent& lib = reader.files[L"C:\\x.dll"];
 //   lib.coclasses = {{L"Thing", L"{0000000A-0000-0000-0000-000000000000}"}};
-//   lib.types[L"Thing"].members = {method(L"Run", 1, {}, scalar(vt_void))};
+//   lib.types[L"Thing"].members = {method(L"Run", InvokeKind::INVOKE_FUNC, {}, scalar(vt_void))};
 //   lib.fail.make_search.insert({L"Thing", search_events});
 //   ... show_class(...) with `reader` as the TypeLibReader ...
 //   EXPECT_EQ(reader.calls, (std::vector<Text>{L"library_from_file C:\\x.dll", ...}));
@@ -88,7 +88,7 @@ platform::ParamDetail default_param(const Text& name, platform::TypeDetail type,
                                     platform::Variant default_value);
 
 // Hits with full details: help text, parameters (optional count 0 unless given), type.
-FakeMember method(const Text& name, std::int32_t invoke_kind,
+FakeMember method(const Text& name, platform::InvokeKind invoke_kind,
                   std::vector<platform::ParamDetail> params, platform::TypeDetail result,
                   const Text& help = L"", std::int32_t member_id = 0);
 FakeMember constant(const Text& name, platform::Variant value, const Text& help = L"",

@@ -156,7 +156,7 @@ TEST(TypeLibraryComponent, ParametersCarryFlagsDefaultsAndTheOptionalCount) {
 TEST(TypeLibraryComponent, MemberDetailFailsForAHitTheSearchDoesNotHold) {
     auto library = widgets();
     const SearchHandle search = library->make_search(L"Widget", search_members);
-    EXPECT_TRUE(fails([&] { library->member_detail(search, invoke_func, 12345, 0); }));
+    EXPECT_TRUE(fails([&] { library->member_detail(search, InvokeKind::INVOKE_FUNC, 12345, 0); }));
     EXPECT_TRUE(fails([&] { library->find_members(search + 100, -1); }));
     EXPECT_TRUE(fails([&] { library->find_members(search | constants_search_bit, -1); }));
 }
