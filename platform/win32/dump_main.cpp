@@ -12,8 +12,11 @@
 #include "catalogue/class_tree.h"
 #include "catalogue/registry_scan.h"
 #include "platform/clipboard.h"
+#include "platform/failure.h"
 #include "platform/program_boundary.h"
 #include "platform/win32/registry_win32.h"
+#include "platform/remote_type_library.h"
+#include "platform/win32/helper_process.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
 #include "ui/dump_show.h"
@@ -28,7 +31,8 @@ const char usage[] =
     "usage: tessaline-dump classes\n"
     "       tessaline-dump tree progid|description [--find TEXT]\n"
     "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips]\n"
-    "       tessaline-dump constants <ProgID> [--class NAME]\n";
+    "       tessaline-dump constants <ProgID> [--class NAME]\n"
+    "       tessaline-dump library <file>\n";
 
 catalogue::ClassTable read_catalogue() {
     platform::win32::Win32Registry registry;
@@ -96,13 +100,30 @@ std::optional<ShowArguments> parse_show(const std::vector<std::wstring>& args) {
     return show;
 }
 
+// The component the window uses: oleaut32 in the helper process, which is this program
+// started anew with the helper's switch.
+struct Component {
+    platform::win32::HelperChannel helper{platform::win32::own_helper_command()};
+    platform::RemoteTypeLibReader reader{helper};
+
+    // A helper that crashed or hung is no failure of the dump: what it could not read is
+    // left out, as in the window, and this note says so.
+    ~Component() {
+        if (helper.failures() > 0)
+            std::fprintf(stderr,
+                         "tessaline-dump: the type-library helper crashed or did not answer "
+                         "(%d times); what it could not read is left out\n",
+                         helper.failures());
+    }
+};
+
 // Starts the window's logic as the window does and selects the ProgID's record.
 int show_text(const ShowArguments& show) {
     platform::win32::Win32Registry registry;
-    platform::win32::OleTypeLibReader reader;
+    Component component;
     platform::win32::OleVariants variants;
     NoClipboard clipboard;
-    ui::MainWindow window({registry, reader, variants, clipboard});
+    ui::MainWindow window({registry, component.reader, variants, clipboard});
     ui::Form_Load(window);
     const auto* record = ui::find_progid(window.table, show.progid);
     if (!record) {
@@ -115,10 +136,44 @@ int show_text(const ShowArguments& show) {
     return write_out(ui::dump_show(window, show.clips));
 }
 
+// Every class of a library file as the window shows it, constants on, one after the
+// other; a library without classes shows its constants under its first group's name.
+// For trying libraries that no registry entry names, damaged ones among them.
+int library_text(const Text& path) {
+    platform::win32::Win32Registry registry;
+    Component component;
+    platform::win32::OleVariants variants;
+    NoClipboard clipboard;
+    ui::MainWindow window({registry, component.reader, variants, clipboard});
+    std::vector<platform::CoClassEntry> classes;
+    Text first_group;
+    try {
+        auto library = component.reader.library_from_file(path);
+        classes = library->coclass_entries();
+        if (const auto groups = library->constant_groups(); !groups.empty())
+            first_group = groups.front().name;
+    } catch (const platform::ComponentFailure&) {
+    }
+    std::string out;
+    const auto show = [&](const Text& name, const Text& clsid, std::optional<Text> class_name) {
+        catalogue::ClassRecord record;
+        record.progid = name;
+        record.clsid = clsid;
+        record.file = path;
+        ui::select_for_show(window, record, {true, std::move(class_name)});
+        out += ui::dump_show(window, false) + "\n";
+    };
+    if (classes.empty())
+        show(L"", L"", first_group.empty() ? std::nullopt : std::optional<Text>(first_group));
+    for (const auto& entry : classes) show(entry.name, entry.guid_text, std::nullopt);
+    return write_out(out);
+}
+
 int dump(const std::vector<std::wstring>& args) {
     if (args.size() == 1 && args[0] == L"classes") return write_out(ui::dump_classes(read_catalogue()));
     if (const auto status = tree_command(args)) return *status;
     if (const auto show = parse_show(args)) return show_text(*show);
+    if (args.size() == 2 && args[0] == L"library") return library_text(args[1]);
     std::fputs(usage, stderr);
     return 2;
 }
@@ -127,5 +182,9 @@ int dump(const std::vector<std::wstring>& args) {
 
 int wmain(int argc, wchar_t** argv) {
     const std::vector<std::wstring> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == platform::win32::helper_switch) {
+        platform::win32::OleTypeLibReader oleaut32;
+        return platform::win32::serve_helper_requests(oleaut32);
+    }
     return platform::run_program("tessaline-dump", [&] { return dump(args); });
 }

@@ -3,13 +3,17 @@
 
 #include <commctrl.h>
 
+#include <string_view>
+
 #include "platform/win32/clipboard_win32.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
+#include "platform/win32/helper_process.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/unique_resource.h"
 #include "platform/win32/variant_win32.h"
+#include "platform/remote_type_library.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -22,7 +26,8 @@ int run_window(HINSTANCE instance, int show_command) {
     InitCommonControlsEx(&controls);
     const OleInitialisation ole = initialise_ole();
     Win32Registry registry;
-    OleTypeLibReader reader;
+    HelperChannel helper(own_helper_command());
+    tessaline::platform::RemoteTypeLibReader reader(helper);
     OleVariants variants;
     Win32Clipboard clipboard;
     tessaline::ui::MainWindow model({registry, reader, variants, clipboard});
@@ -39,7 +44,12 @@ int run_window(HINSTANCE instance, int show_command) {
 
 // Every message's handling ends at the message boundary; what is left to fail here (the
 // window cannot be set up) ends the program with status 1 instead of an abort.
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show_command) {
+    using namespace tessaline::platform::win32;
+    if (arguments && std::wstring_view(arguments) == helper_switch) {
+        OleTypeLibReader oleaut32;
+        return serve_helper_requests(oleaut32);
+    }
     try {
         return run_window(instance, show_command);
     } catch (...) {

@@ -1,0 +1,452 @@
+#include "platform/remote_type_library.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace tessaline::platform {
+namespace {
+
+// Both sides are the same program, so values travel in its own byte order and its own
+// wchar_t; what is read is bounds-checked all the same, and a short or garbled answer is
+// the component's failure.
+enum class Request : std::uint8_t { open_file = 1, load_file = 2, search = 3 };
+
+class Writer {
+public:
+    template <typename T>
+    void value(T v) {
+        const auto at = bytes_.size();
+        bytes_.resize(at + sizeof v);
+        std::memcpy(bytes_.data() + at, &v, sizeof v);
+    }
+    void text(const Text& t) {
+        value(static_cast<std::uint32_t>(t.size()));
+        const auto at = bytes_.size();
+        bytes_.resize(at + t.size() * sizeof(wchar_t));
+        if (!t.empty()) std::memcpy(bytes_.data() + at, t.data(), t.size() * sizeof(wchar_t));
+    }
+    void flag(bool f) { value(static_cast<std::uint8_t>(f)); }
+    void variant(const Variant& v) {
+        value(v.type);
+        value(v.integer);
+        value(v.real);
+        text(v.text);
+    }
+    void type(const TypeDetail& t) {
+        value(t.type_code);
+        variant(t.sample_value);
+        flag(t.named_type.has_value());
+        if (t.named_type) text(*t.named_type);
+    }
+    std::string take() { return std::move(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+    template <typename T>
+    T value() {
+        T v;
+        need(sizeof v);
+        std::memcpy(&v, bytes_.data() + at_, sizeof v);
+        at_ += sizeof v;
+        return v;
+    }
+    Text text() {
+        const auto size = value<std::uint32_t>();
+        need(std::size_t{size} * sizeof(wchar_t));
+        Text t(size, L'\0');
+        if (size) std::memcpy(t.data(), bytes_.data() + at_, std::size_t{size} * sizeof(wchar_t));
+        at_ += std::size_t{size} * sizeof(wchar_t);
+        return t;
+    }
+    bool flag() { return value<std::uint8_t>() != 0; }
+    // A count of entries of at least `smallest` bytes each: no more than the bytes left hold.
+    std::size_t count(std::size_t smallest) {
+        const auto n = value<std::uint32_t>();
+        need(std::size_t{n} * smallest);
+        return n;
+    }
+    Variant variant() {
+        Variant v;
+        v.type = value<std::uint16_t>();
+        v.integer = value<std::int64_t>();
+        v.real = value<double>();
+        v.text = text();
+        return v;
+    }
+    TypeDetail type() {
+        TypeDetail t;
+        t.type_code = value<std::uint32_t>();
+        t.sample_value = variant();
+        if (flag()) t.named_type = text();
+        return t;
+    }
+    void end() const {
+        if (at_ != bytes_.size()) throw ComponentFailure("the answer has bytes left over");
+    }
+
+private:
+    void need(std::size_t n) const {
+        if (n > bytes_.size() - at_) throw ComponentFailure("the answer is cut short");
+    }
+    const std::string& bytes_;
+    std::size_t at_ = 0;
+};
+
+// A read that may fail on the other side travels as a flag and, when it held, its value.
+template <typename T, typename Read, typename Put>
+void put_fallible(Writer& out, Read&& read, Put&& put) {
+    std::optional<T> value;
+    try {
+        value = read();
+    } catch (const ComponentFailure&) {
+    }
+    out.flag(value.has_value());
+    if (value) put(*value);
+}
+
+template <typename Get>
+auto get_fallible(Reader& in, Get&& get) -> Fallible<decltype(get())> {
+    if (!in.flag()) return Fallible<decltype(get())>::failed();
+    return get();
+}
+
+void put_params(Writer& out, const ParamSet& set) {
+    out.value(set.optional_count);
+    out.value(static_cast<std::uint32_t>(set.parameters.size()));
+    for (const auto& p : set.parameters) {
+        out.text(p.name);
+        out.value(p.optional_flag);
+        out.value(p.has_default);
+        out.variant(p.default_value);
+        out.type(p.value_type);
+    }
+}
+
+ParamSet get_params(Reader& in) {
+    ParamSet set;
+    set.optional_count = in.value<std::int16_t>();
+    const auto n = in.count(8);
+    for (std::size_t i = 0; i < n; ++i) {
+        ParamDetail p;
+        p.name = in.text();
+        p.optional_flag = in.value<std::int16_t>();
+        p.has_default = in.value<std::int16_t>();
+        p.default_value = in.variant();
+        p.value_type = in.type();
+        set.parameters.push_back(std::move(p));
+    }
+    return set;
+}
+
+void put_detail(Writer& out, const MemberDetail& d) {
+    out.flag(d.parameters.ok());
+    if (d.parameters.ok()) put_params(out, d.parameters.get());
+    out.flag(d.value_type.ok());
+    if (d.value_type.ok()) out.type(d.value_type.get());
+    out.flag(d.constant_value.ok());
+    if (d.constant_value.ok()) out.variant(d.constant_value.get());
+    out.flag(d.help_text.ok());
+    if (d.help_text.ok()) out.text(d.help_text.get());
+}
+
+MemberDetail get_detail(Reader& in) {
+    MemberDetail d;
+    d.parameters = get_fallible(in, [&] { return get_params(in); });
+    d.value_type = get_fallible(in, [&] { return in.type(); });
+    d.constant_value = get_fallible(in, [&] { return in.variant(); });
+    d.help_text = get_fallible(in, [&] { return in.text(); });
+    return d;
+}
+
+// What an opened library answers about itself.
+struct LibraryState {
+    Text requested;  // the path it was opened by: searches name the library by it
+    Fallible<Text> file_path = Text();
+    Fallible<std::vector<CoClassEntry>> coclasses = std::vector<CoClassEntry>();
+    Fallible<std::vector<ConstantEntry>> groups = std::vector<ConstantEntry>();
+    Fallible<Text> help;
+};
+
+void put_library(Writer& out, TypeLibrary& library) {
+    put_fallible<Text>(out, [&] { return library.file_path(); }, [&](const Text& t) { out.text(t); });
+    put_fallible<std::vector<CoClassEntry>>(
+        out, [&] { return library.coclass_entries(); },
+        [&](const std::vector<CoClassEntry>& entries) {
+            out.value(static_cast<std::uint32_t>(entries.size()));
+            for (const auto& e : entries) {
+                out.text(e.name);
+                out.text(e.guid_text);
+            }
+        });
+    put_fallible<std::vector<ConstantEntry>>(
+        out, [&] { return library.constant_groups(); },
+        [&](const std::vector<ConstantEntry>& groups) {
+            out.value(static_cast<std::uint32_t>(groups.size()));
+            for (const auto& g : groups) {
+                out.text(g.name);
+                out.value(g.group_attribute);
+            }
+        });
+    put_fallible<Text>(out, [&] { return library.help_text(0); }, [&](const Text& t) { out.text(t); });
+}
+
+LibraryState get_library(Reader& in, const Text& requested) {
+    LibraryState state;
+    state.requested = requested;
+    state.file_path = get_fallible(in, [&] { return in.text(); });
+    state.coclasses = get_fallible(in, [&] {
+        std::vector<CoClassEntry> entries(in.count(8));
+        for (auto& e : entries) {
+            e.name = in.text();
+            e.guid_text = in.text();
+        }
+        return entries;
+    });
+    state.groups = get_fallible(in, [&] {
+        std::vector<ConstantEntry> groups(in.count(8));
+        for (auto& g : groups) {
+            g.name = in.text();
+            g.group_attribute = in.value<std::int32_t>();
+        }
+        return groups;
+    });
+    state.help = get_fallible(in, [&] { return in.text(); });
+    return state;
+}
+
+struct RemoteSearch {
+    std::int32_t kind = 0;
+    Fallible<std::vector<MemberHit>> hits;
+    std::vector<Fallible<MemberDetail>> details;  // one a hit
+    std::size_t cursor = 0;  // where the next member_detail starts looking
+};
+
+class RemoteTypeLibrary final : public TypeLibrary {
+public:
+    RemoteTypeLibrary(Channel& channel, std::optional<LibraryState> state)
+        : channel_(channel), state_(std::move(state)) {}
+
+    Text file_path() override { return state_ ? state_->file_path.get() : Text(); }
+
+    void set_file_path(const Text& path) override {
+        state_ = open(channel_, Request::load_file, path);
+        searches_.clear();
+    }
+
+    std::vector<CoClassEntry> coclass_entries() override {
+        return state_ ? state_->coclasses.get() : std::vector<CoClassEntry>();
+    }
+
+    std::vector<ConstantEntry> constant_groups() override {
+        return state_ ? state_->groups.get() : std::vector<ConstantEntry>();
+    }
+
+    Text help_text(std::int32_t) override {
+        if (!state_) throw ComponentFailure("no library");
+        return state_->help.get();
+    }
+
+    void set_type_filter(std::int32_t type_flags, std::int32_t, std::int32_t) override {
+        type_filter_ = type_flags;
+    }
+
+    void set_member_filter(std::int32_t function_flags, std::int32_t variable_flags) override {
+        function_filter_ = function_flags;
+        variable_filter_ = variable_flags;
+    }
+
+    SearchHandle make_search(const Text& type_name, std::int32_t kind) override {
+        if (!state_) throw ComponentFailure("no library");
+        Writer out;
+        out.value(Request::search);
+        out.text(state_->requested);
+        out.value(type_filter_);
+        out.value(function_filter_);
+        out.value(variable_filter_);
+        out.text(type_name);
+        out.value(kind);
+        const std::string answer = channel_.round_trip(out.take());
+        Reader in(answer);
+        if (!in.flag()) throw ComponentFailure("the library holds no such type");
+        RemoteSearch search;
+        search.kind = kind;
+        search.hits = get_fallible(in, [&] {
+            std::vector<MemberHit> hits(in.count(12));
+            for (auto& hit : hits) {
+                hit.name = in.text();
+                hit.member_id = in.value<std::int32_t>();
+                hit.invoke_kind = in.value<std::int32_t>();
+            }
+            return hits;
+        });
+        if (search.hits.ok())
+            for (std::size_t i = 0; i < search.hits.get().size(); ++i)
+                search.details.push_back(get_fallible(in, [&] { return get_detail(in); }));
+        in.end();
+        searches_.push_back(std::move(search));
+        const auto handle = static_cast<SearchHandle>(searches_.size() - 1);
+        return kind == search_constants ? handle | constants_search_bit : handle;
+    }
+
+    std::vector<MemberHit> find_members(SearchHandle handle, std::int32_t) override {
+        return search_of(handle).hits.get();
+    }
+
+    // As the other side's member_detail was asked, hit by hit in order: the next hit is
+    // looked at first.
+    MemberDetail member_detail(SearchHandle handle, std::int32_t invoke_kind,
+                               std::int32_t member_id, std::int32_t) override {
+        RemoteSearch& search = search_of(handle);
+        const auto& hits = search.hits.get();
+        for (std::size_t n = 0; n < hits.size(); ++n) {
+            const std::size_t i = (search.cursor + n) % hits.size();
+            if (hits[i].member_id == member_id && hits[i].invoke_kind == invoke_kind) {
+                search.cursor = i + 1;
+                return search.details[i].get();
+            }
+        }
+        throw ComponentFailure("the search holds no such member");
+    }
+
+    static LibraryState open(Channel& channel, Request request, const Text& path) {
+        Writer out;
+        out.value(request);
+        out.text(path);
+        const std::string answer = channel.round_trip(out.take());
+        Reader in(answer);
+        if (!in.flag()) throw ComponentFailure("the file holds no type library");
+        LibraryState state = get_library(in, path);
+        in.end();
+        return state;
+    }
+
+private:
+    RemoteSearch& search_of(SearchHandle handle) {
+        const auto index = static_cast<std::size_t>(handle & ~constants_search_bit);
+        if (handle < 0 || index >= searches_.size() ||
+            ((handle & constants_search_bit) != 0) != (searches_[index].kind == search_constants))
+            throw ComponentFailure("no such search");
+        return searches_[index];
+    }
+
+    Channel& channel_;
+    std::optional<LibraryState> state_;  // nothing for a library that holds no file
+    std::int32_t type_filter_ = 0, function_filter_ = 0, variable_filter_ = 0;
+    std::vector<RemoteSearch> searches_;
+};
+
+void put_search(Writer& out, TypeLibrary& library, const Text& type_name, std::int32_t kind) {
+    SearchHandle handle = 0;
+    try {
+        handle = library.make_search(type_name, kind);
+    } catch (const ComponentFailure&) {
+        out.flag(false);
+        return;
+    }
+    out.flag(true);
+    std::vector<MemberHit> hits;
+    try {
+        hits = library.find_members(handle, -1);
+    } catch (const ComponentFailure&) {
+        out.flag(false);
+        return;
+    }
+    out.flag(true);
+    out.value(static_cast<std::uint32_t>(hits.size()));
+    for (const auto& hit : hits) {
+        out.text(hit.name);
+        out.value(hit.member_id);
+        out.value(hit.invoke_kind);
+    }
+    for (const auto& hit : hits)
+        put_fallible<MemberDetail>(
+            out, [&] { return library.member_detail(handle, hit.invoke_kind, hit.member_id, 0); },
+            [&](const MemberDetail& d) { put_detail(out, d); });
+}
+
+}  // namespace
+
+std::unique_ptr<TypeLibrary> RemoteTypeLibReader::library_from_file(const Text& path) {
+    return std::make_unique<RemoteTypeLibrary>(
+        channel_, RemoteTypeLibrary::open(channel_, Request::open_file, path));
+}
+
+std::unique_ptr<TypeLibrary> RemoteTypeLibReader::new_library() {
+    return std::make_unique<RemoteTypeLibrary>(channel_, std::nullopt);
+}
+
+void TypeLibraryServer::keep(Text path, std::unique_ptr<TypeLibrary> library) {
+    constexpr std::size_t kept = 4;  // an inspection uses one or two; tests a few more
+    std::erase_if(opened_, [&](const Opened& o) { return o.path == path; });
+    opened_.insert(opened_.begin(), Opened{std::move(path), std::move(library)});
+    if (opened_.size() > kept) opened_.pop_back();
+}
+
+TypeLibrary& TypeLibraryServer::opened(const Text& path) {
+    for (auto& o : opened_)
+        if (o.path == path) return *o.library;
+    keep(path, reader_.library_from_file(path));
+    return *opened_.front().library;
+}
+
+std::string TypeLibraryServer::answer(const std::string& request) {
+    Writer out;
+    try {
+        Reader in(request);
+        const auto kind = in.value<Request>();
+        const Text path = in.text();
+        switch (kind) {
+            case Request::open_file:
+            case Request::load_file: {
+                in.end();
+                std::unique_ptr<TypeLibrary> library;
+                if (kind == Request::open_file) {
+                    library = reader_.library_from_file(path);
+                } else {
+                    library = reader_.new_library();
+                    library->set_file_path(path);
+                }
+                out.flag(true);
+                put_library(out, *library);
+                keep(path, std::move(library));
+                break;
+            }
+            case Request::search: {
+                const auto types = in.value<std::int32_t>();
+                const auto functions = in.value<std::int32_t>();
+                const auto variables = in.value<std::int32_t>();
+                const Text type_name = in.text();
+                const auto search_kind = in.value<std::int32_t>();
+                in.end();
+                TypeLibrary& library = opened(path);
+                // A filter that cannot be set leaves the search unfiltered, as a skipped
+                // step of the inspection would.
+                try {
+                    library.set_type_filter(types, 0, -1);
+                } catch (const ComponentFailure&) {
+                }
+                try {
+                    library.set_member_filter(functions, variables);
+                } catch (const ComponentFailure&) {
+                }
+                put_search(out, library, type_name, search_kind);
+                break;
+            }
+            default: throw ComponentFailure("no such request");
+        }
+    } catch (const ComponentFailure&) {
+        Writer failed;
+        failed.flag(false);
+        return failed.take();
+    }
+    return out.take();
+}
+
+}  // namespace tessaline::platform

@@ -1,0 +1,61 @@
+#pragma once
+// The type-information component in another process. A library and its searches are
+// asked for over a channel, as bytes, one round trip each: opening a library brings its
+// file path, coclasses, constant groups and help text; making a search brings its hits
+// with every hit's details. The other operations are answered from what came back.
+//
+// What this side answers by itself, as the oleaut32 component does:
+// - new_library: a library that holds no file ("" as its path, no coclasses or groups,
+//   no help text, no search);
+// - the filters start empty (0) and go with every search.
+// The other side keeps the libraries it opened for the searches that follow, and opens
+// one again when it has lost it (say, it was started afresh).
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/type_library.h"
+
+namespace tessaline::platform {
+
+// A request's bytes there and the answer's bytes back. Throws ComponentFailure when no
+// answer comes (the other side died, or did not answer in time).
+class Channel {
+public:
+    virtual ~Channel() = default;
+    virtual std::string round_trip(const std::string& request) = 0;
+};
+
+class RemoteTypeLibReader final : public TypeLibReader {
+public:
+    // The channel outlives the reader and every library it made.
+    explicit RemoteTypeLibReader(Channel& channel) : channel_(channel) {}
+    std::unique_ptr<TypeLibrary> library_from_file(const Text& path) override;
+    std::unique_ptr<TypeLibrary> new_library() override;
+
+private:
+    Channel& channel_;
+};
+
+// The other side: answers one request through the component it is given. An answer it
+// cannot make (a request it cannot read) is the failed answer; only what the component
+// throws besides ComponentFailure passes on.
+class TypeLibraryServer {
+public:
+    explicit TypeLibraryServer(TypeLibReader& reader) : reader_(reader) {}
+    std::string answer(const std::string& request);
+
+private:
+    struct Opened {
+        Text path;
+        std::unique_ptr<TypeLibrary> library;
+    };
+    TypeLibrary& opened(const Text& path);
+    void keep(Text path, std::unique_ptr<TypeLibrary> library);
+
+    TypeLibReader& reader_;
+    std::vector<Opened> opened_;  // the most recently opened first
+};
+
+}  // namespace tessaline::platform

@@ -1,0 +1,215 @@
+#include "platform/win32/helper_process.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/win32/com_failure.h"
+#include "platform/win32/unique_resource.h"
+
+namespace tessaline::platform::win32 {
+namespace {
+
+// No answer comes near this; a length beyond it is a garbled frame.
+constexpr std::uint32_t largest_frame = 1u << 28;
+
+// Reads or writes all of `size` bytes through an overlapped pipe by `deadline` (a
+// GetTickCount64 value). False when the pipe breaks or the time is up; an unfinished
+// transfer is cancelled before this returns, so that no buffer is written after it.
+bool transfer(HANDLE pipe, HANDLE event, bool writing, char* data, std::size_t size,
+              ULONGLONG deadline) {
+    while (size > 0) {
+        OVERLAPPED pending{};
+        pending.hEvent = event;
+        const auto chunk = static_cast<DWORD>(size < (1u << 20) ? size : (1u << 20));
+        const BOOL done = writing ? WriteFile(pipe, data, chunk, nullptr, &pending)
+                                  : ReadFile(pipe, data, chunk, nullptr, &pending);
+        if (!done && GetLastError() != ERROR_IO_PENDING) return false;
+        const ULONGLONG now = GetTickCount64();
+        const DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        DWORD moved = 0;
+        if (WaitForSingleObject(event, wait) != WAIT_OBJECT_0) {
+            CancelIoEx(pipe, &pending);
+            GetOverlappedResult(pipe, &pending, &moved, TRUE);
+            return false;
+        }
+        if (!GetOverlappedResult(pipe, &pending, &moved, FALSE) || moved == 0) return false;
+        data += moved;
+        size -= moved;
+    }
+    return true;
+}
+
+// The helper's side reads and writes its standard handles as they come, without limits:
+// its parent ends it when it takes too long.
+bool blocking_transfer(HANDLE pipe, bool writing, char* data, std::size_t size) {
+    while (size > 0) {
+        DWORD moved = 0;
+        const auto chunk = static_cast<DWORD>(size < (1u << 20) ? size : (1u << 20));
+        const BOOL done = writing ? WriteFile(pipe, data, chunk, &moved, nullptr)
+                                  : ReadFile(pipe, data, chunk, &moved, nullptr);
+        if (!done || moved == 0) return false;
+        data += moved;
+        size -= moved;
+    }
+    return true;
+}
+
+template <typename Transfer>
+bool send_frame(const std::string& payload, Transfer&& transfer) {
+    auto length = static_cast<std::uint32_t>(payload.size());
+    std::string frame(reinterpret_cast<const char*>(&length), sizeof length);
+    frame += payload;
+    return transfer(true, frame.data(), frame.size());
+}
+
+template <typename Transfer>
+bool receive_frame(std::string& payload, Transfer&& transfer) {
+    std::uint32_t length = 0;
+    if (!transfer(false, reinterpret_cast<char*>(&length), sizeof length) || length > largest_frame)
+        return false;
+    payload.assign(length, '\0');
+    return transfer(false, payload.data(), payload.size());
+}
+
+// The helper is ended the moment its last parent's handle to this job is closed, even if
+// the parent itself dies: no helper outlives the program that started it.
+UniqueHandle kill_on_close_job() {
+    UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job) return job;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        job.reset();
+    return job;
+}
+
+Text unique_pipe_name() {
+    static std::atomic<unsigned> made{0};
+    return L"\\\\.\\pipe\\tessaline-helper-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(made++) + L"-" + std::to_wstring(GetTickCount64());
+}
+
+// A crash in the helper ends it at once, quietly: no error box, no debugger waits for
+// a click while its parent waits for an answer.
+LONG WINAPI end_quietly(EXCEPTION_POINTERS*) {
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+struct HelperChannel::Running {
+    UniqueHandle job;
+    UniqueHandle process;
+    UniqueFile pipe;  // this side's end, overlapped
+    UniqueHandle event;
+
+    bool transfer(bool writing, char* data, std::size_t size, ULONGLONG deadline) {
+        return win32::transfer(pipe.get(), event.get(), writing, data, size, deadline);
+    }
+    ~Running() {
+        if (process) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), 2000);
+        }
+    }
+};
+
+Text own_helper_command() {
+    Text path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return Text();
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return L"\"" + path + L"\" " + helper_switch;
+}
+
+HelperChannel::HelperChannel(Text command, DWORD call_limit_ms, DWORD start_limit_ms)
+    : command_(std::move(command)), call_limit_ms_(call_limit_ms), start_limit_ms_(start_limit_ms) {}
+
+HelperChannel::~HelperChannel() = default;
+
+void HelperChannel::start() {
+    auto running = std::make_unique<Running>();
+    const Text name = unique_pipe_name();
+    running->pipe = UniqueFile(CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 1 << 16,
+        1 << 16, 0, nullptr));
+    if (!running->pipe) fail("CreateNamedPipe", HRESULT_FROM_WIN32(GetLastError()));
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const UniqueFile theirs(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &inherited,
+                                        OPEN_EXISTING, 0, nullptr));
+    if (!theirs) fail("CreateFile of the helper's pipe", HRESULT_FROM_WIN32(GetLastError()));
+    running->event = UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!running->event) fail("CreateEvent", HRESULT_FROM_WIN32(GetLastError()));
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = theirs.get();
+    startup.hStdOutput = theirs.get();
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION started{};
+    Text line = command_;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started))
+        fail("CreateProcess of the helper", HRESULT_FROM_WIN32(GetLastError()));
+    running->process = UniqueHandle(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    running->job = kill_on_close_job();
+    if (running->job) AssignProcessToJobObject(running->job.get(), running->process.get());
+    ResumeThread(thread.get());
+    ++starts_;
+    // The helper says it is ready with an empty frame.
+    std::string ready;
+    const ULONGLONG deadline = GetTickCount64() + start_limit_ms_;
+    if (!receive_frame(ready, [&](bool w, char* d, std::size_t n) { return running->transfer(w, d, n, deadline); }) ||
+        !ready.empty())
+        fail("the helper did not start");
+    running_ = std::move(running);
+}
+
+std::string HelperChannel::round_trip(const std::string& request) {
+    try {
+        if (!running_) start();
+    } catch (const ComponentFailure&) {
+        ++failures_;
+        throw;
+    }
+    const ULONGLONG deadline = GetTickCount64() + call_limit_ms_;
+    const auto move = [&](bool w, char* d, std::size_t n) { return running_->transfer(w, d, n, deadline); };
+    std::string answer;
+    if (send_frame(request, move) && receive_frame(answer, move)) return answer;
+    // Crashed, stuck or garbled: this helper is done with.
+    running_.reset();
+    ++failures_;
+    fail("the helper ended or did not answer in time");
+}
+
+int serve_helper_requests(TypeLibReader& reader) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(end_quietly);
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    // Nothing else in this process may write into the answers.
+    SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+    SetStdHandle(STD_INPUT_HANDLE, nullptr);
+    const auto move = [](HANDLE pipe) {
+        return [pipe](bool w, char* d, std::size_t n) { return blocking_transfer(pipe, w, d, n); };
+    };
+    TypeLibraryServer server(reader);
+    if (!send_frame(std::string(), move(output))) return 1;
+    std::string request;
+    while (receive_frame(request, move(input)))
+        if (!send_frame(server.answer(request), move(output))) return 1;
+    return 0;
+}
+
+}  // namespace tessaline::platform::win32

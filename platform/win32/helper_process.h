@@ -1,0 +1,51 @@
+#pragma once
+// The type-library helper: the program itself, started with helper_switch, opens type
+// libraries and makes every call into oleaut32 for it, so that a library that crashes or
+// hangs the loader takes down only the helper. The two talk over a pipe, one frame (a
+// 32-bit length and that many bytes) a request and one an answer.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/remote_type_library.h"
+
+namespace tessaline::platform::win32 {
+
+inline constexpr wchar_t helper_switch[] = L"--type-library-helper";
+
+// The command line that starts this program as its helper.
+Text own_helper_command();
+
+// A channel to a helper process, started at the first round trip and kept. A helper that
+// dies, or does not answer within call_limit, is ended; that round trip fails as
+// ComponentFailure, and the next one starts a new helper. The helper's start-up has a
+// limit of its own, start_limit.
+class HelperChannel final : public Channel {
+public:
+    explicit HelperChannel(Text command, DWORD call_limit_ms = 5000, DWORD start_limit_ms = 30000);
+    ~HelperChannel() override;
+    HelperChannel(const HelperChannel&) = delete;
+    HelperChannel& operator=(const HelperChannel&) = delete;
+
+    std::string round_trip(const std::string& request) override;
+
+    int starts() const { return starts_; }      // helpers started so far
+    int failures() const { return failures_; }  // round trips that found the helper dead or stuck
+
+private:
+    struct Running;
+    void start();
+
+    Text command_;
+    DWORD call_limit_ms_, start_limit_ms_;
+    std::unique_ptr<Running> running_;
+    int starts_ = 0, failures_ = 0;
+};
+
+// The helper's side: answers requests from its standard input on its standard output
+// through the component (the programs give oleaut32's) until the input ends. Returns the
+// program's status.
+int serve_helper_requests(TypeLibReader& reader);
+
+}  // namespace tessaline::platform::win32

@@ -1,0 +1,251 @@
+// The component over a channel answers as the component itself does, and a channel that
+// fails or answers short is the component's failure.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/remote_type_library.h"
+#include "tests/support/fake_type_library.h"
+
+namespace tessaline {
+namespace {
+
+using namespace platform;
+using test::FakeReader;
+
+// The other side in this process: each request answered by a server at once.
+struct Loopback final : Channel {
+    explicit Loopback(TypeLibReader& reader) : server(reader) {}
+    std::string round_trip(const std::string& request) override {
+        ++trips;
+        const std::string answer = server.answer(request);
+        return answer_as ? answer_as(answer) : answer;
+    }
+    TypeLibraryServer server;
+    int trips = 0;
+    std::function<std::string(const std::string&)> answer_as;  // what reaches the caller
+};
+
+const Text file = L"C:\\lib.dll";
+const Text second_file = L"C:\\second.tlb";
+
+// A library with something of every kind, failures among them.
+FakeReader rich_reader() {
+    FakeReader reader;
+    auto& lib = reader.files[file];
+    lib.coclasses = {{L"Thing", L"{0000000A-0000-0000-0000-000000000000}"}, {L"Other", L"{B}"}};
+    lib.constant_groups = {{L"Colours", 0}, {L"Hidden", 16}};
+    lib.help_text = L"The library";
+    auto& thing = lib.types[L"Thing"];
+    thing.members = {
+        test::method(L"Run", invoke_func,
+                     {test::param(L"Count", test::scalar(vt_i4)),
+                      test::default_param(L"Name", test::scalar(vt_bstr), test::string(Text(L"x\0y", 3))),
+                      test::optional_param(L"Other", test::named(L"Widget", vt_array))},
+                     test::scalar(vt_void), L"Runs", 1),
+        test::method(L"Size", invoke_get | invoke_let, {}, test::array_of(vt_r8), L"", 2),
+        test::method(L"Parent", invoke_get, {}, test::named(std::nullopt), L"", 3),
+    };
+    thing.members[1].detail.parameters = ParamSet{{}, -1};
+    thing.members[2].detail.value_type = Fallible<TypeDetail>::failed();
+    thing.members.push_back(test::method(L"Gone", invoke_func, {}, test::scalar(vt_i2), L"", 4));
+    thing.members.back().detail_fails = true;
+    thing.events = {test::method(L"Changed", invoke_event, {}, test::scalar(vt_void), L"", 9)};
+    auto& colours = lib.types[L"Colours"];
+    colours.constants = {test::constant(L"Red", test::integer(vt_i4, -1), L"red", 1),
+                         test::constant(L"Pi", test::real(vt_r8, 3.25), L"", 2),
+                         test::constant(L"When", test::real(vt_date, 45000.5), L"", 3)};
+    colours.constants[1].detail.help_text = Fallible<Text>::failed();
+    lib.types[L"Silent"];
+    lib.fail.find_members.insert({L"Silent", search_members});
+    lib.fail.make_search.insert({L"Thing", search_constants});
+    reader.files[second_file].coclasses = {{L"Second", L"{C}"}};
+    reader.files[second_file].fail.help_text = true;
+    return reader;
+}
+
+std::string variant_text(const Variant& v) {
+    return std::to_string(v.type) + ":" + std::to_string(v.integer) + ":" +
+           std::to_string(v.real) + ":" + to_utf8(v.text) + "/" + std::to_string(v.text.size());
+}
+
+std::string type_text(const TypeDetail& t) {
+    return std::to_string(t.type_code) + " " + variant_text(t.sample_value) + " " +
+           (t.named_type ? to_utf8(*t.named_type) : "<none>");
+}
+
+template <typename Read>
+std::string or_fails(Read&& read) {
+    try {
+        return read();
+    } catch (const ComponentFailure&) {
+        return "fails";
+    }
+}
+
+template <typename T, typename Show>
+std::string fallible_text(const Fallible<T>& f, Show&& show) {
+    return f.ok() ? show(f.get()) : "fails";
+}
+
+// Everything a caller can learn of a library: its own answers, then each search's.
+std::string observe(TypeLibrary& library) {
+    std::string seen;
+    seen += "path " + or_fails([&] { return to_utf8(library.file_path()); }) + "\n";
+    seen += "coclasses " + or_fails([&] {
+                std::string s;
+                for (const auto& e : library.coclass_entries()) s += to_utf8(e.name + L"=" + e.guid_text) + ";";
+                return s;
+            }) + "\n";
+    seen += "groups " + or_fails([&] {
+                std::string s;
+                for (const auto& g : library.constant_groups())
+                    s += to_utf8(g.name) + "=" + std::to_string(g.group_attribute) + ";";
+                return s;
+            }) + "\n";
+    seen += "help " + or_fails([&] { return to_utf8(library.help_text(0)); }) + "\n";
+    library.set_type_filter(512, 0, -1);
+    library.set_member_filter(1025, 1152);
+    const std::pair<Text, std::int32_t> searches[] = {
+        {L"Thing", search_members}, {L"Thing", search_events}, {L"Thing", search_constants},
+        {L"Colours", search_constants}, {L"Silent", search_members}, {L"Missing", search_members}};
+    for (const auto& [name, kind] : searches) {
+        seen += "search " + to_utf8(name) + " " + std::to_string(kind) + ": " + or_fails([&] {
+            const SearchHandle handle = library.make_search(name, kind);
+            std::string s = (handle & constants_search_bit) ? "constants\n" : "\n";
+            for (const auto& hit : library.find_members(handle, -1)) {
+                s += "  " + to_utf8(hit.name) + " " + std::to_string(hit.member_id) + " " +
+                     std::to_string(hit.invoke_kind) + ": " + or_fails([&] {
+                         const MemberDetail d = library.member_detail(handle, hit.invoke_kind, hit.member_id, 0);
+                         return fallible_text(d.parameters, [](const ParamSet& p) {
+                                    std::string ps = std::to_string(p.optional_count) + "(";
+                                    for (const auto& q : p.parameters)
+                                        ps += to_utf8(q.name) + " " + std::to_string(q.optional_flag) +
+                                              std::to_string(q.has_default) + " " +
+                                              variant_text(q.default_value) + " " +
+                                              type_text(q.value_type) + ",";
+                                    return ps + ")";
+                                }) +
+                                " " + fallible_text(d.value_type, type_text) + " " +
+                                fallible_text(d.constant_value, variant_text) + " " +
+                                fallible_text(d.help_text, [](const Text& t) { return to_utf8(t); });
+                     }) + "\n";
+            }
+            return s;
+        }) + "\n";
+    }
+    return seen;
+}
+
+TEST(RemoteTypeLibrary, AnswersAsTheComponentItself) {
+    FakeReader direct = rich_reader(), served = rich_reader();
+    Loopback channel(served);
+    RemoteTypeLibReader remote(channel);
+    struct Case {
+        const char* note;
+        std::function<std::unique_ptr<TypeLibrary>(TypeLibReader&)> open;
+    };
+    const Case cases[] = {
+        {"a library from its file", [](TypeLibReader& r) { return r.library_from_file(file); }},
+        {"a file's library loaded into a fresh one",
+         [](TypeLibReader& r) {
+             auto library = r.new_library();
+             library->set_file_path(second_file);
+             return library;
+         }},
+        {"a library loaded over another",
+         [](TypeLibReader& r) {
+             auto library = r.library_from_file(second_file);
+             library->set_file_path(file);
+             return library;
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = observe(*c.open(direct));
+        EXPECT_EQ(observe(*c.open(remote)), expected) << c.note;
+    }
+    EXPECT_THROW(remote.library_from_file(L"C:\\none.dll"), ComponentFailure);
+    auto kept = remote.library_from_file(second_file);
+    EXPECT_THROW(kept->set_file_path(L"C:\\none.dll"), ComponentFailure);
+    EXPECT_EQ(kept->file_path(), second_file);
+}
+
+// One round trip opens a library, one makes each search: hits and details come with it.
+TEST(RemoteTypeLibrary, OneRoundTripPerOpenAndPerSearch) {
+    FakeReader served = rich_reader();
+    Loopback channel(served);
+    RemoteTypeLibReader remote(channel);
+    auto library = remote.library_from_file(file);
+    library->coclass_entries();
+    library->constant_groups();
+    library->help_text(0);
+    EXPECT_EQ(channel.trips, 1);
+    const auto handle = library->make_search(L"Thing", search_members);
+    for (const auto& hit : library->find_members(handle, -1)) {
+        try {
+            library->member_detail(handle, hit.invoke_kind, hit.member_id, 0);
+        } catch (const ComponentFailure&) {
+        }
+    }
+    EXPECT_EQ(channel.trips, 2);
+}
+
+// The other side started afresh has lost its libraries: a search opens the file again.
+TEST(RemoteTypeLibrary, ASearchAfterARestartOpensTheLibraryAgain) {
+    FakeReader served = rich_reader();
+    Loopback first(served);
+    struct Switching final : Channel {
+        Channel* to = nullptr;
+        std::string round_trip(const std::string& request) override { return to->round_trip(request); }
+    } channel;
+    channel.to = &first;
+    RemoteTypeLibReader remote(channel);
+    auto library = remote.library_from_file(file);
+    Loopback restarted(served);
+    channel.to = &restarted;
+    const auto handle = library->make_search(L"Colours", search_constants);
+    EXPECT_EQ(library->find_members(handle, -1).size(), 3u);
+}
+
+// No answer, or a cut or padded one: every operation that needs it fails as the
+// component fails, and nothing reads past what came.
+TEST(RemoteTypeLibrary, AFailedOrDamagedAnswerIsTheComponentsFailure) {
+    FakeReader served = rich_reader();
+    Loopback channel(served);
+    RemoteTypeLibReader remote(channel);
+    auto library = remote.library_from_file(file);
+
+    channel.answer_as = [](const std::string&) -> std::string { throw ComponentFailure("died"); };
+    EXPECT_THROW(remote.library_from_file(file), ComponentFailure);
+    EXPECT_THROW(library->set_file_path(file), ComponentFailure);
+    EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
+    EXPECT_EQ(library->file_path(), file);  // what came before stays
+
+    std::size_t full = 0;
+    channel.answer_as = [&](const std::string& answer) { return full = answer.size(), answer; };
+    library->make_search(L"Thing", search_members);
+    ASSERT_GT(full, 100u);
+    for (std::size_t cut = 0; cut < full; ++cut) {
+        channel.answer_as = [cut](const std::string& answer) { return answer.substr(0, cut); };
+        EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure) << cut;
+    }
+    channel.answer_as = [](const std::string& answer) { return answer + '\0'; };
+    EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
+    EXPECT_THROW(remote.library_from_file(file), ComponentFailure);
+    // A count far beyond the bytes that follow.
+    channel.answer_as = [](const std::string&) { return std::string("\1\1\xff\xff\xff\x7f", 6); };
+    EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
+}
+
+TEST(RemoteTypeLibrary, TheServerAnswersARequestItCannotReadAsFailed) {
+    FakeReader served = rich_reader();
+    TypeLibraryServer server(served);
+    for (const std::string request : {std::string(), std::string("\x09"), std::string("\x01\x05", 2),
+                                      std::string("\x03\0\0\0\0", 5)})
+        EXPECT_EQ(server.answer(request), std::string(1, '\0')) << request.size();
+}
+
+}  // namespace
+}  // namespace tessaline

@@ -1,0 +1,31 @@
+// A type-library helper that fails on request, for the tests of the helper channel. A
+// library path that begins with "crash:" ends it with an access violation, "hang:" keeps
+// it from ever answering, "quit:" ends it quietly; every other path it serves as the
+// programs' helper does.
+#include <windows.h>
+
+#include "platform/win32/helper_process.h"
+#include "platform/win32/type_library_win32.h"
+
+namespace {
+
+using namespace tessaline;
+
+struct FaultyReader final : platform::TypeLibReader {
+    platform::win32::OleTypeLibReader real;
+
+    std::unique_ptr<platform::TypeLibrary> library_from_file(const Text& path) override {
+        if (path.starts_with(L"crash:")) *static_cast<volatile int*>(nullptr) = 1;
+        if (path.starts_with(L"hang:")) Sleep(INFINITE);
+        if (path.starts_with(L"quit:")) ExitProcess(0);
+        return real.library_from_file(path);
+    }
+    std::unique_ptr<platform::TypeLibrary> new_library() override { return real.new_library(); }
+};
+
+}  // namespace
+
+int main() {
+    FaultyReader reader;
+    return platform::win32::serve_helper_requests(reader);
+}
