@@ -406,6 +406,9 @@ std::string TypeLibraryServer::answer(const std::string& request) {
             case Request::open_file:
             case Request::load_file: {
                 in.end();
+                // Opened afresh, as in the programs' own process: a library held from
+                // before would keep the loader's copy of a file that may have changed since.
+                std::erase_if(opened_, [&](const Opened& o) { return o.path == path; });
                 std::unique_ptr<TypeLibrary> library;
                 if (kind == Request::open_file) {
                     library = reader_.library_from_file(path);

@@ -8,8 +8,9 @@
 // - new_library: a library that holds no file ("" as its path, no coclasses or groups,
 //   no help text, no search);
 // - the filters start empty (0) and go with every search.
-// The other side keeps the libraries it opened for the searches that follow, and opens
-// one again when it has lost it (say, it was started afresh).
+// The other side keeps the last libraries it opened for the searches that follow, and
+// opens one again when it has lost it (say, it was started afresh); a library asked to be
+// opened is always opened afresh.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
-// Inspection of a large generated library, constants on, next to a bare walk over ITypeInfo
-// that reads the same names, types and help strings, in the same run.
+// Inspection of a large generated library, constants on, in this process and through the
+// type-library helper, next to a bare walk over ITypeInfo that reads the same names, types
+// and help strings, in the same run; and the helper's start-up.
 //   typeinfo_bench [rounds]
 #include <windows.h>
 #include <oleauto.h>
@@ -13,7 +14,9 @@
 
 #include "platform/controls.h"
 #include "platform/win32/bstr.h"
+#include "platform/remote_type_library.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/helper_process.h"
 #include "platform/win32/type_descs.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
@@ -139,8 +142,7 @@ void generate(const std::wstring& path) {
 
 // What class inspection does with constants on: open, find the class, filter, and list
 // the class's members, every constant group and the events.
-std::size_t inspect(const std::wstring& path) {
-    platform::win32::OleTypeLibReader reader;
+std::size_t inspect(platform::TypeLibReader& reader, const std::wstring& path) {
     platform::win32::OleVariants variants;
     platform::ListModel constants, properties, methods, events;
     auto library = reader.library_from_file(path);
@@ -216,6 +218,19 @@ double seconds_of(auto&& run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The dump, as the helper the programs start: TESSALINE_DUMP is its host path, which
+// Wine puts on the drive of the current folder.
+std::wstring helper_command() {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(TESSALINE_DUMP, MAX_PATH * 4, full, nullptr);
+    return L"\"" + std::wstring(full, n) + L"\" " + platform::win32::helper_switch;
+}
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,19 +242,34 @@ int main(int argc, char** argv) {
     const double made = seconds_of([&] { generate(path); });
     std::printf("generated %d members and %d constants in %.0f ms\n", member_count,
                 enum_count * constants_per_enum, made * 1000);
-    std::size_t rows = 0;
-    std::vector<double> inspection, bare;
+    // The helper is started once and kept, as in the programs; its start-up is timed
+    // apart, each time with a new helper and one call for a file that does not exist.
+    platform::win32::HelperChannel helper(helper_command());
+    platform::RemoteTypeLibReader remote(helper);
+    platform::win32::OleTypeLibReader local;
+    std::size_t rows = 0, remote_rows = 0;
+    std::vector<double> inspection, through_helper, bare, start_up;
     for (int r = 0; r < rounds; ++r) {
-        inspection.push_back(seconds_of([&] { rows = inspect(path); }));
+        inspection.push_back(seconds_of([&] { rows = inspect(local, path); }));
+        through_helper.push_back(seconds_of([&] { remote_rows = inspect(remote, path); }));
         bare.push_back(seconds_of([&] { bare_walk(path); }));
+        platform::win32::HelperChannel fresh(helper_command());
+        platform::RemoteTypeLibReader first(fresh);
+        start_up.push_back(seconds_of([&] {
+            try {
+                first.library_from_file(L"C:\\no-such-library.tlb");
+            } catch (const platform::ComponentFailure&) {
+            }
+        }));
     }
     DeleteFileW(path.c_str());
-    std::sort(inspection.begin(), inspection.end());
-    std::sort(bare.begin(), bare.end());
-    const double a = inspection[inspection.size() / 2], b = bare[bare.size() / 2];
-    std::printf("rows listed: %zu\n", rows);
-    std::printf("inspection (median of %d): %.1f ms\n", rounds, a * 1000);
-    std::printf("bare walk  (median of %d): %.1f ms\n", rounds, b * 1000);
-    std::printf("ratio: %.2f (goal: under 1.5)\n", a / b);
-    return 0;
+    const double a = median(inspection), h = median(through_helper), b = median(bare);
+    std::printf("rows listed: %zu in process, %zu through the helper\n", rows, remote_rows);
+    std::printf("inspection in process     (median of %d): %.1f ms\n", rounds, a * 1000);
+    std::printf("inspection through helper (median of %d): %.1f ms\n", rounds, h * 1000);
+    std::printf("bare walk                 (median of %d): %.1f ms\n", rounds, b * 1000);
+    std::printf("helper start-up and a first call (median of %d): %.1f ms\n", rounds,
+                median(start_up) * 1000);
+    std::printf("ratio in process: %.2f, through the helper: %.2f (goal: under 1.5)\n", a / b, h / b);
+    return helper.failures() == 0 && rows == remote_rows ? 0 : 1;
 }
