@@ -66,8 +66,16 @@ inline TypeAttr type_attr(const ComPtr<ITypeInfo>& info) {
 }
 
 inline FuncDesc func_desc(const ComPtr<ITypeInfo>& info, UINT index) {
-    FUNCDESC* desc = nullptr;
-    check(info->GetFuncDesc(index, &desc), "GetFuncDesc");
+    // Wine 8's GetFuncDesc on a dual interface's dispatch view adds the view's reference
+    // offset to *ppFuncDesc even when it could not make the description (an inherited
+    // function that has no dispatch form, such as ADO's Command.CreateParameter): given a
+    // null pointer it crashes. It is given a description with nothing to offset instead.
+    // https://gitlab.winehq.org/wine/wine/-/blob/wine-8.0/dlls/oleaut32/typelib.c (ITypeInfo_fnGetFuncDesc)
+    FUNCDESC nothing_to_offset{};
+    nothing_to_offset.elemdescFunc.tdesc.vt = VT_EMPTY;
+    FUNCDESC* desc = &nothing_to_offset;
+    const HRESULT hr = info->GetFuncDesc(index, &desc);
+    if (FAILED(hr) || desc == &nothing_to_offset) fail("GetFuncDesc", FAILED(hr) ? hr : E_FAIL);
     return FuncDesc(info.share(), desc);
 }
 

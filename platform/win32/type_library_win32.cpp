@@ -175,8 +175,14 @@ std::vector<Member> collect(const Search& search, Filters filters) {
     std::unordered_map<MEMBERID, std::size_t> properties;    // id -> its member
     for (const auto& type : search.types) {
         const TypeAttr attr = type_attr(type);
+        // A member whose description cannot be had is no hit; the others still are.
         for (UINT i = 0; search.kind != search_constants && i < attr->cFuncs; ++i) {
-            FuncDesc function = func_desc(type, i);
+            FuncDesc function;
+            try {
+                function = func_desc(type, i);
+            } catch (const ComponentFailure&) {
+                continue;
+            }
             if (function->wFuncFlags & filters.functions) continue;
             const MEMBERID id = function->memid;
             if (search.kind == search_events || function->invkind == INVOKE_FUNC) {
@@ -208,7 +214,12 @@ std::vector<Member> collect(const Search& search, Filters filters) {
                 property.assigning = std::move(function);
         }
         for (UINT i = 0; search.kind != search_events && i < attr->cVars; ++i) {
-            VarDesc variable = var_desc(type, i);
+            VarDesc variable;
+            try {
+                variable = var_desc(type, i);
+            } catch (const ComponentFailure&) {
+                continue;
+            }
             if (variable->wVarFlags & filters.variables) continue;
             const MEMBERID id = variable->memid;
             InvokeKind kind{};

@@ -161,6 +161,20 @@ TEST(TypeLibraryComponent, MemberDetailFailsForAHitTheSearchDoesNotHold) {
     EXPECT_TRUE(fails([&] { library->find_members(search | constants_search_bit, -1); }));
 }
 
+// ADO's Command inherits CreateParameter, which has no dispatch form: Wine's GetFuncDesc
+// fails on it in the dispatch view, and used to crash the process on its way out. The
+// other members are listed all the same.
+TEST(TypeLibraryComponent, AMemberWithoutADescriptionIsLeftOutAndTheRestListed) {
+    win32::OleTypeLibReader reader;
+    auto library = reader.library_from_file(
+        L"C:\\Program Files\\Common Files\\System\\ADO\\msado15.dll");
+    const auto rows = list_search(*library, L"Command", search_members);
+    const Text listed = rows_text(rows);
+    for (const wchar_t* member : {L"Execute", L"CommandText", L"Cancel", L"NamedParameters"})
+        EXPECT_NE(listed.find(member), Text::npos) << to_utf8(member) << "\n" << to_utf8(listed);
+    EXPECT_EQ(listed.find(L"CreateParameter"), Text::npos) << to_utf8(listed);
+}
+
 TEST(TypeLibraryComponent, SetFilePathLoadsAnotherLibraryOrLeavesItAsItWas) {
     win32::OleTypeLibReader reader;
     auto library = reader.new_library();
