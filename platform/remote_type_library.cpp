@@ -230,13 +230,13 @@ struct RemoteSearch {
 
 class RemoteTypeLibrary final : public TypeLibrary {
 public:
-    RemoteTypeLibrary(Channel& channel, std::optional<LibraryState> state)
-        : channel_(channel), state_(std::move(state)) {}
+    RemoteTypeLibrary(RemoteTypeLibReader& reader, std::optional<LibraryState> state)
+        : reader_(reader), state_(std::move(state)) {}
 
     Text file_path() override { return state_ ? state_->file_path.get() : Text(); }
 
     void set_file_path(const Text& path) override {
-        state_ = open(channel_, Request::load_file, path);
+        state_ = open(reader_, Request::load_file, path);
         searches_.clear();
     }
 
@@ -272,7 +272,7 @@ public:
         out.value(variable_filter_);
         out.text(type_name);
         out.value(kind);
-        const std::string answer = channel_.round_trip(out.take());
+        const std::string answer = reader_.ask(state_->requested, out.take());
         Reader in(answer);
         if (!in.flag()) throw ComponentFailure("the library holds no such type");
         RemoteSearch search;
@@ -315,11 +315,11 @@ public:
         throw ComponentFailure("the search holds no such member");
     }
 
-    static LibraryState open(Channel& channel, Request request, const Text& path) {
+    static LibraryState open(RemoteTypeLibReader& reader, Request request, const Text& path) {
         Writer out;
         out.value(request);
         out.text(path);
-        const std::string answer = channel.round_trip(out.take());
+        const std::string answer = reader.ask(path, out.take());
         Reader in(answer);
         if (!in.flag()) throw ComponentFailure("the file holds no type library");
         LibraryState state = get_library(in, path);
@@ -336,7 +336,7 @@ private:
         return searches_[index];
     }
 
-    Channel& channel_;
+    RemoteTypeLibReader& reader_;
     std::optional<LibraryState> state_;  // nothing for a library that holds no file
     std::int32_t type_filter_ = 0, function_filter_ = 0, variable_filter_ = 0;
     std::vector<RemoteSearch> searches_;
@@ -374,12 +374,22 @@ void put_search(Writer& out, TypeLibrary& library, const Text& type_name, std::i
 }  // namespace
 
 std::unique_ptr<TypeLibrary> RemoteTypeLibReader::library_from_file(const Text& path) {
-    return std::make_unique<RemoteTypeLibrary>(
-        channel_, RemoteTypeLibrary::open(channel_, Request::open_file, path));
+    return std::make_unique<RemoteTypeLibrary>(*this,
+                                               RemoteTypeLibrary::open(*this, Request::open_file, path));
 }
 
 std::unique_ptr<TypeLibrary> RemoteTypeLibReader::new_library() {
-    return std::make_unique<RemoteTypeLibrary>(channel_, std::nullopt);
+    return std::make_unique<RemoteTypeLibrary>(*this, std::nullopt);
+}
+
+std::string RemoteTypeLibReader::ask(const Text& path, const std::string& request) {
+    if (unanswered_.contains(path)) throw ComponentFailure("this library went unanswered before");
+    try {
+        return channel_.round_trip(request);
+    } catch (const ComponentFailure&) {
+        unanswered_.insert(path);
+        throw;
+    }
 }
 
 void TypeLibraryServer::keep(Text path, std::unique_ptr<TypeLibrary> library) {

@@ -13,6 +13,7 @@
 // opened is always opened afresh.
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,21 @@ public:
     virtual std::string round_trip(const std::string& request) = 0;
 };
 
+// A library whose request found no answer (it crashed or hung the other side) would do so
+// again: for the rest of the run, every request that names its path fails at once.
 class RemoteTypeLibReader final : public TypeLibReader {
 public:
-    // The channel outlives the reader and every library it made.
+    // The channel outlives the reader and every library it made, and the reader them.
     explicit RemoteTypeLibReader(Channel& channel) : channel_(channel) {}
     std::unique_ptr<TypeLibrary> library_from_file(const Text& path) override;
     std::unique_ptr<TypeLibrary> new_library() override;
 
+    // The round trip of a request that names the library at `path`.
+    std::string ask(const Text& path, const std::string& request);
+
 private:
     Channel& channel_;
+    std::set<Text> unanswered_;
 };
 
 // The other side: answers one request through the component it is given. An answer it

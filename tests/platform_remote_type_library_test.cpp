@@ -217,12 +217,6 @@ TEST(RemoteTypeLibrary, AFailedOrDamagedAnswerIsTheComponentsFailure) {
     RemoteTypeLibReader remote(channel);
     auto library = remote.library_from_file(file);
 
-    channel.answer_as = [](const std::string&) -> std::string { throw ComponentFailure("died"); };
-    EXPECT_THROW(remote.library_from_file(file), ComponentFailure);
-    EXPECT_THROW(library->set_file_path(file), ComponentFailure);
-    EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
-    EXPECT_EQ(library->file_path(), file);  // what came before stays
-
     std::size_t full = 0;
     channel.answer_as = [&](const std::string& answer) { return full = answer.size(), answer; };
     library->make_search(L"Thing", search_members);
@@ -237,6 +231,28 @@ TEST(RemoteTypeLibrary, AFailedOrDamagedAnswerIsTheComponentsFailure) {
     // A count far beyond the bytes that follow.
     channel.answer_as = [](const std::string&) { return std::string("\1\1\xff\xff\xff\x7f", 6); };
     EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
+}
+
+// No answer at all: the library it was for fails at once from then on, without another
+// round trip (it would crash or hang the other side again); other libraries go on.
+TEST(RemoteTypeLibrary, ALibraryLeftUnansweredFailsAtOnceFromThenOn) {
+    FakeReader served = rich_reader();
+    Loopback channel(served);
+    RemoteTypeLibReader remote(channel);
+    auto library = remote.library_from_file(file);
+    auto second = remote.library_from_file(second_file);
+
+    channel.answer_as = [](const std::string&) -> std::string { throw ComponentFailure("died"); };
+    EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
+    channel.answer_as = nullptr;
+    const int trips = channel.trips;
+    EXPECT_THROW(library->make_search(L"Colours", search_constants), ComponentFailure);
+    EXPECT_THROW(remote.library_from_file(file), ComponentFailure);
+    EXPECT_THROW(second->set_file_path(file), ComponentFailure);
+    EXPECT_EQ(channel.trips, trips);
+    EXPECT_EQ(library->file_path(), file);  // what came before stays
+    EXPECT_EQ(second->file_path(), second_file);
+    EXPECT_NO_THROW(remote.library_from_file(second_file));
 }
 
 TEST(RemoteTypeLibrary, TheServerAnswersARequestItCannotReadAsFailed) {

@@ -136,15 +136,30 @@ int show_text(const ShowArguments& show) {
     return write_out(ui::dump_show(window, show.clips));
 }
 
+// A registry without keys: a library file is shown without the machine's classes.
+struct NoRegistry final : platform::RegistrySource {
+    platform::Status open_key(platform::KeyHandle, const Text&, platform::KeyHandle&) override {
+        return platform::error_file_not_found;
+    }
+    platform::Status enumerate_subkey(platform::KeyHandle, std::uint32_t, Text&) override {
+        return platform::error_no_more_items;
+    }
+    platform::Status read_default(platform::KeyHandle, Text&) override {
+        return platform::error_file_not_found;
+    }
+    void close_key(platform::KeyHandle) override {}
+};
+
 // Every class of a library file as the window shows it, constants on, one after the
 // other; a library without classes shows its constants under its first group's name.
 // For trying libraries that no registry entry names, damaged ones among them.
 int library_text(const Text& path) {
-    platform::win32::Win32Registry registry;
+    NoRegistry registry;
     Component component;
     platform::win32::OleVariants variants;
     NoClipboard clipboard;
     ui::MainWindow window({registry, component.reader, variants, clipboard});
+    ui::Form_Load(window);
     std::vector<platform::CoClassEntry> classes;
     Text first_group;
     try {

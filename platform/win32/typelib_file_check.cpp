@@ -3,8 +3,10 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/server_path.h"
@@ -25,37 +27,130 @@ std::uint16_t word_at(const unsigned char* data, std::size_t offset) {
     return v;
 }
 
-// MSFT layout: a header of 0x54 bytes, one more word when the help-string-DLL flag (0x100
-// of the flags at 0x14) is set, the offsets of the type-info records (count at 0x20) within
-// the first segment, then 15 segment entries {offset, length, reserved, reserved}; an
-// absent segment has offset -1.
-// - A type-info record of 0x64 bytes holds the file offset of its member block (at 4), its
-//   counts of functions and variables (two words at 0x18), and offsets into the GUID table
-//   (at 0x2C), the name table (at 0x34) and the string table (at 0x3C).
-// - A member block is a length word, the records of that length (functions first), then a
-//   member's id, name offset and record offset a member.
-// - A record begins with its length (low word) and holds its type at 4. A function's record
-//   holds its flags at 0x10 (0x1000: defaults follow) and its count of parameters (word at
-//   0x14), and ends with the parameters' default values (one word each, when present) and
-//   one {type, name offset, flags} a parameter. A variable's record holds its kind (word at
-//   12) and, for a constant, its value at 16.
-// - A type is inline when negative (a base VARTYPE in its low 12 bits), else an offset into
-//   the type table, whose 8-byte entries hold a VARTYPE (low word) and either a further
-//   type (pointer, SAFEARRAY), an array description (C array) or a reference to a type: a
-//   type-info record's offset, or with bit 0 set an offset into the import table.
-// - A value is inline when negative, else an offset into the custom data: a VARTYPE word
-//   followed by the data, for a string its length and its characters.
-// - A type-info record's word at 0x54 is, for a coclass, the offset of its first record in
-//   the reference table, {type reference, flags, custom data, next}, one for each implemented
-//   interface (count at 0x4C); for an interface, the reference to its one base; for an alias,
-//   the aliased type.
-// - Custom data is listed by {GUID offset, value, next} records (segment 12).
-// - The GUID table holds {GUID, type reference (or -1, -2), next} entries of 24 bytes.
+std::int16_t short_at(const unsigned char* data, std::size_t offset) {
+    return static_cast<std::int16_t>(word_at(data, offset));
+}
+
+// The MSFT layout as oleaut32's loader reads it: offsets in bytes from the start of each
+// structure, named after what the loader takes from them.
+namespace msft {
+
+// The header, then one more word (the help-string DLL) when varflags has help_dll set,
+// then the offsets of the type-info records, then the segment directory.
+namespace header {
+constexpr std::size_t guid = 0x08, varflags = 0x14, typeinfo_count = 0x20, help_string = 0x24,
+                      name = 0x38, help_file = 0x3C, custom_data = 0x40, size = 0x54;
+constexpr std::int64_t help_dll = 0x100;
+}  // namespace header
+
+// Segment directory entries: {offset, length, reserved, reserved}; an absent segment has
+// offset -1.
+namespace segment_entry {
+constexpr std::size_t offset = 0, length = 4, size = 16;
+}
+
+namespace typeinfo {
+constexpr std::size_t kind = 0, member_block = 4, function_count = 0x18, variable_count = 0x1A,
+                      guid = 0x2C, name = 0x34, help_string = 0x3C, custom_data = 0x48,
+                      implemented_count = 0x4C, link = 0x54, size = 0x64;
+constexpr std::int64_t kind_mask = 0xF;
+}  // namespace typeinfo
+
+// A member block: its length, the records of that length (functions first), then each
+// member's id, name offset and record offset.
+namespace member_record {
+constexpr std::size_t length = 0, type = 4;  // the length is the record's low word
+}
+
+// A function record; the words from optional_start on are there only when the record is
+// long enough, before the defaults (one a parameter, when has_defaults) and the parameters.
+namespace function_record {
+constexpr std::size_t flags = 0x10, parameter_count = 0x14, optional_start = 24,
+                      help_string = 28, custom_data = 48;
+constexpr std::int64_t has_defaults = 0x1000;
+}  // namespace function_record
+
+namespace parameter {
+constexpr std::size_t type = 0, name = 4, flags = 8, size = 12;
+}
+
+namespace variable_record {
+constexpr std::size_t kind = 12, value = 16, optional_start = 20, help_string = 24,
+                      custom_data = 32;
+}
+
+// Type-table entries, four 16-bit words: the VARTYPE, then for a pointer or SAFEARRAY the
+// pointee (an inline base VARTYPE in the third word when the fourth is negative, else the
+// third word as the offset of another entry), for a C array the offset of its description,
+// for a named type the reference (the third and fourth words as one).
+namespace type_entry {
+constexpr std::size_t vt = 0, flag_word = 2, link = 4, link_high = 6, size = 8;
+}
+
+// An array description: its element type (as a type-table entry's pointee: inline when the
+// second word is negative), the count of dimensions, the count the loader allocates for, and
+// a {count, lower bound} pair a dimension.
+namespace array_description {
+constexpr std::size_t element = 0, element_high = 2, dimensions = 4, allocated = 6, bounds = 8,
+                      bound_size = 8;
+}
+
+namespace reference_record {
+constexpr std::size_t type = 0, custom_data = 8, next = 12, size = 16;
+}
+
+namespace guid_entry {
+constexpr std::size_t type = 16, next = 20, size = 24;
+}
+
+namespace custom_data_entry {
+constexpr std::size_t guid = 0, value = 4, next = 8, size = 12;
+}
+
+namespace import_entry {
+constexpr std::size_t file = 4, size = 12;
+}
+
+// A value (a constant's, a default's, custom data's) is inline when negative: its VARTYPE in
+// these bits, its number in the 26 below them.
+constexpr std::int64_t inline_type_mask = 0x7C000000, inline_number_mask = 0x3FFFFFF;
+constexpr int inline_type_shift = 26;
+
+// oleaut32's table of the base types that a pointer in the type table may name inline.
+constexpr std::int64_t standard_types = VT_LPWSTR + 1;
+
+}  // namespace msft
+
 enum Segment : std::size_t {
     typeinfo_segment, import_segment, import_file_segment, reference_segment, guid_hash_segment,
     guid_segment, name_hash_segment, name_segment, string_segment, type_segment,
     array_segment, value_segment, value_guid_segment, segment_count = 15
 };
+
+bool composite(std::int64_t vt) { return vt == VT_PTR || vt == VT_SAFEARRAY || vt == VT_CARRAY || vt == VT_USERDEFINED; }
+
+// The types oleaut32 reads a stored value of (their bytes, or a BSTR's characters); for any
+// other it leaves the VARIANT's pointer unset for VariantCopy and VariantClear to follow.
+bool stored_value_type(std::int64_t vt) {
+    switch (vt) {
+        case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_ERROR:
+        case VT_BOOL: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_INT:
+        case VT_UINT: case VT_VOID: case VT_HRESULT: case VT_R8: case VT_CY: case VT_DATE:
+        case VT_I8: case VT_UI8: case VT_DECIMAL: case VT_FILETIME: case VT_BSTR:
+            return true;
+        default: return false;
+    }
+}
+
+// An inline value puts its 26-bit number where the VARIANT's pointer goes: VariantCopy and
+// VariantClear follow it for a BSTR, an IDispatch or an IUnknown unless it is 0 (null, as
+// in "defaultvalue(0)" for an object). Types a VARIANT cannot hold, such as the VT_LPWSTR
+// of the -1 that marks no default, they turn away untouched.
+bool inline_value_fits(std::int64_t value) {
+    const auto vt = (value & msft::inline_type_mask) >> msft::inline_type_shift;
+    const bool pointer = vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN;
+    return !pointer || (value & msft::inline_number_mask) == 0;
+}
 
 struct Msft {
     const unsigned char* data = nullptr;
@@ -63,6 +158,7 @@ struct Msft {
     std::int64_t typeinfos = 0;
     std::int64_t offset[segment_count]{}, length[segment_count]{};
 
+    std::int64_t type_entries() const { return length[type_segment] / msft::type_entry::size; }
     bool within(std::int64_t at, Segment segment, std::int64_t bytes = 1) const {
         return at >= 0 && at + bytes <= length[segment];
     }
@@ -73,123 +169,197 @@ struct Msft {
     bool entry_or_none(std::int64_t at, Segment segment, std::int64_t entry) const {
         return at == -1 || (at % entry == 0 && within(at, segment, entry));
     }
-    bool custom_data_fits(std::int64_t at) const { return entry_or_none(at, value_guid_segment, 12); }
-    bool guid_fits(std::int64_t at) const { return entry_or_none(at, guid_segment, 24); }
+    bool custom_data_fits(std::int64_t at) const {
+        return entry_or_none(at, value_guid_segment, msft::custom_data_entry::size);
+    }
+    bool guid_fits(std::int64_t at) const { return entry_or_none(at, guid_segment, msft::guid_entry::size); }
     bool reference_record_fits(std::int64_t at) const {
-        return entry_or_none(at, reference_segment, 16);
+        return entry_or_none(at, reference_segment, msft::reference_record::size);
     }
     std::size_t in(Segment segment, std::int64_t at) const {
         return static_cast<std::size_t>(offset[segment] + at);
     }
-    // An inline type must be a base type: the composite ones need a description.
+    // A member's type: inline (negative), where oleaut32 keeps only the masked VARTYPE and
+    // so must not be given one that needs a description; or an entry of the type table.
     bool type_fits(std::int64_t type) const {
-        if (type >= 0) return type % 8 == 0 && within(type, type_segment, 8);
-        const auto vt = type & 0xFFF;
-        return vt < VT_PTR || vt > VT_USERDEFINED;
+        if (type >= 0) return type % msft::type_entry::size == 0 && within(type, type_segment, msft::type_entry::size);
+        return !composite(type & VT_TYPEMASK);
     }
     // A reference to a type: a type-info record's offset, or an import's with bit 0 set.
     bool reference_fits(std::int64_t reference) const {
-        return (reference & 1) ? within(reference & ~std::int64_t{3}, import_segment, 12)
-                               : reference >= 0 && reference / 0x64 < typeinfos;
+        return (reference & 1) ? within(reference & ~std::int64_t{3}, import_segment, msft::import_entry::size)
+                               : reference >= 0 && reference / msft::typeinfo::size < typeinfos;
     }
+    // A value as oleaut32 reads it (above), a BSTR's characters inside the segment.
     bool value_fits(std::int64_t value) const {
-        if (value < 0) return true;
+        if (value < 0) return inline_value_fits(value);
         if (!within(value, value_segment, 2)) return false;
-        if (word_at(data, in(value_segment, value)) != VT_BSTR) return true;
+        const auto vt = word_at(data, in(value_segment, value));
+        if (vt != VT_BSTR) return stored_value_type(vt);
         if (!within(value, value_segment, 6)) return false;
         const std::int64_t chars = int_at(data, in(value_segment, value) + 2);
         return chars == -1 || (chars >= 0 && within(value, value_segment, 6 + chars));
     }
 };
 
-bool tables_fit(const Msft& m) {
-    for (std::int64_t e = 0; e + 8 <= m.length[type_segment]; e += 8) {
-        const auto entry = m.in(type_segment, e);
-        const std::int64_t next = int_at(m.data, entry + 4);
-        switch (word_at(m.data, entry) & 0xFFF) {
-            case VT_PTR: case VT_SAFEARRAY:
-                if (!m.type_fits(next)) return false;
-                break;
-            case VT_CARRAY:
-                if (!m.within(next, array_segment, 8)) return false;
-                break;
-            case VT_USERDEFINED:
-                if (!m.reference_fits(next)) return false;
-                break;
+// Where a type-table entry leads: the index of another entry, nothing (an inline type, an
+// end), or a damaged link.
+struct TypeLink {
+    bool fits = true;
+    std::optional<std::int64_t> next;
+};
+
+// oleaut32 divides the 16-bit link by the entry size and indexes its table with it; the
+// pointee named inline is taken from its table of standard types, whose composite types
+// have no description to follow.
+TypeLink pointee(const Msft& m, std::size_t entry) {
+    const std::int16_t link = short_at(m.data, entry + msft::type_entry::link);
+    if (short_at(m.data, entry + msft::type_entry::link_high) < 0)
+        return {link >= 0 && link < msft::standard_types && !composite(link), std::nullopt};
+    const std::int64_t index = link / static_cast<std::int64_t>(msft::type_entry::size);
+    return {link >= 0 && index < m.type_entries(), index};
+}
+
+// A C array's description, read by oleaut32 at the array segment's offset plus the entry's
+// 16-bit link: it allocates room for `allocated` bounds and reads `dimensions` of them, so
+// more dimensions than room overrun the heap (0x7FFF dimensions do); its element is a
+// pointee as above, the 16-bit offset sign-extended into an index.
+TypeLink array_element(const Msft& m, std::size_t entry) {
+    namespace a = msft::array_description;
+    const std::int64_t at = short_at(m.data, entry + msft::type_entry::link);
+    if (m.offset[array_segment] <= 0 || !m.within(at, array_segment, a::bounds)) return {false, std::nullopt};
+    const auto description = m.in(array_segment, at);
+    const std::int64_t dimensions = short_at(m.data, description + a::dimensions);
+    const std::int64_t allocated = short_at(m.data, description + a::allocated);
+    if (dimensions < 1 || dimensions > allocated ||
+        !m.within(at, array_segment, a::bounds + dimensions * a::bound_size))
+        return {false, std::nullopt};
+    const std::int16_t element = short_at(m.data, description + a::element);
+    if (short_at(m.data, description + a::element_high) < 0)
+        return {!composite(element & VT_TYPEMASK), std::nullopt};
+    const std::int64_t index = element / static_cast<std::int64_t>(msft::type_entry::size);
+    return {element >= 0 && index < m.type_entries(), index};
+}
+
+// The type table. oleaut32 masks an entry's VARTYPE but tests the whole word for the
+// composite kinds: a composite VARTYPE with the array or by-reference bit is kept without
+// its link, a null pointer followed later. And the links must end: oleaut32 follows them
+// without a bound (GetFuncDesc loops forever on entries that name each other).
+bool type_table_fits(const Msft& m) {
+    const std::int64_t entries = m.type_entries();
+    std::vector<std::optional<std::int64_t>> next(static_cast<std::size_t>(entries));
+    for (std::int64_t e = 0; e < entries; ++e) {
+        const auto entry = m.in(type_segment, e * msft::type_entry::size);
+        const std::uint16_t word = word_at(m.data, entry + msft::type_entry::vt);
+        const std::int64_t vt = word & VT_TYPEMASK;
+        if (composite(vt) && word != vt) return false;
+        TypeLink link;
+        switch (vt) {
+            case VT_PTR: case VT_SAFEARRAY: link = pointee(m, entry); break;
+            case VT_CARRAY: link = array_element(m, entry); break;
+            case VT_USERDEFINED: link.fits = m.reference_fits(int_at(m.data, entry + msft::type_entry::link)); break;
             default: break;
         }
+        if (!link.fits) return false;
+        next[static_cast<std::size_t>(e)] = link.next;
     }
-    for (std::int64_t i = 0; i + 12 <= m.length[import_segment]; i += 12)
-        if (!m.within(int_at(m.data, m.in(import_segment, i) + 4), import_file_segment)) return false;
-    for (std::int64_t r = 0; r + 16 <= m.length[reference_segment]; r += 16) {
-        const auto record = m.in(reference_segment, r);
-        const std::int64_t next = int_at(m.data, record + 12);
-        if (!m.reference_fits(int_at(m.data, record)) ||
-            !m.custom_data_fits(int_at(m.data, record + 8)) ||
-            !m.reference_record_fits(next))
+    // Each entry leads to one other at most: a walk longer than the table is a loop.
+    for (std::int64_t e = 0; e < entries; ++e) {
+        auto at = next[static_cast<std::size_t>(e)];
+        for (std::int64_t steps = 0; at; ++steps) {
+            if (steps >= entries) return false;
+            at = next[static_cast<std::size_t>(*at)];
+        }
+    }
+    return true;
+}
+
+bool tables_fit(const Msft& m) {
+    if (!type_table_fits(m)) return false;
+    for (std::int64_t i = 0; i + static_cast<std::int64_t>(msft::import_entry::size) <= m.length[import_segment];
+         i += msft::import_entry::size)
+        if (!m.within(int_at(m.data, m.in(import_segment, i) + msft::import_entry::file), import_file_segment))
+            return false;
+    namespace r = msft::reference_record;
+    for (std::int64_t at = 0; at + static_cast<std::int64_t>(r::size) <= m.length[reference_segment]; at += r::size) {
+        const auto record = m.in(reference_segment, at);
+        if (!m.reference_fits(int_at(m.data, record + r::type)) ||
+            !m.custom_data_fits(int_at(m.data, record + r::custom_data)) ||
+            !m.reference_record_fits(int_at(m.data, record + r::next)))
             return false;
     }
-    for (std::int64_t g = 0; g + 24 <= m.length[guid_segment]; g += 24) {
-        const auto entry = m.in(guid_segment, g);
-        const std::int64_t reference = int_at(m.data, entry + 16), next = int_at(m.data, entry + 20);
-        if (!(reference == -1 || reference == -2 || m.reference_fits(reference)) || !m.guid_fits(next))
+    namespace g = msft::guid_entry;
+    for (std::int64_t at = 0; at + static_cast<std::int64_t>(g::size) <= m.length[guid_segment]; at += g::size) {
+        const auto entry = m.in(guid_segment, at);
+        const std::int64_t reference = int_at(m.data, entry + g::type);
+        if (!(reference == -1 || reference == -2 || m.reference_fits(reference)) ||
+            !m.guid_fits(int_at(m.data, entry + g::next)))
             return false;
     }
-    for (std::int64_t c = 0; c + 12 <= m.length[value_guid_segment]; c += 12) {
-        const auto record = m.in(value_guid_segment, c);
-        const std::int64_t next = int_at(m.data, record + 8);
-        if (int_at(m.data, record) == -1 || !m.guid_fits(int_at(m.data, record)) ||
-            !m.within(int_at(m.data, record + 4), value_segment) ||
-            !m.value_fits(int_at(m.data, record + 4)) ||
-            !m.custom_data_fits(next))
+    namespace c = msft::custom_data_entry;
+    for (std::int64_t at = 0; at + static_cast<std::int64_t>(c::size) <= m.length[value_guid_segment]; at += c::size) {
+        const auto record = m.in(value_guid_segment, at);
+        const std::int64_t guid = int_at(m.data, record + c::guid), value = int_at(m.data, record + c::value);
+        if (guid == -1 || !m.guid_fits(guid) || !m.within(value, value_segment) || !m.value_fits(value) ||
+            !m.custom_data_fits(int_at(m.data, record + c::next)))
             return false;
     }
     return true;
 }
 
 bool typeinfo_links_fit(const Msft& m, std::size_t typeinfo) {
-    const std::int64_t link = int_at(m.data, typeinfo + 0x54);
-    switch (int_at(m.data, typeinfo) & 0xF) {
+    namespace t = msft::typeinfo;
+    const std::int64_t link = int_at(m.data, typeinfo + t::link);
+    const std::int64_t implemented = word_at(m.data, typeinfo + t::implemented_count);
+    switch (int_at(m.data, typeinfo + t::kind) & t::kind_mask) {
         case TKIND_COCLASS: {
-            // The implemented interfaces (count at 0x4C) are a chain of reference records.
+            // The implemented interfaces are a chain of reference records.
             std::int64_t record = link;
-            for (std::int64_t i = word_at(m.data, typeinfo + 0x4C); i > 0; --i) {
+            for (std::int64_t i = implemented; i > 0; --i) {
                 if (record == -1 || !m.reference_record_fits(record)) return false;
-                record = int_at(m.data, m.in(reference_segment, record) + 12);
+                record = int_at(m.data, m.in(reference_segment, record) + msft::reference_record::next);
             }
             return m.reference_record_fits(link);
         }
         case TKIND_INTERFACE: case TKIND_DISPATCH:  // at most one base
-            return word_at(m.data, typeinfo + 0x4C) <= 1 && (link == -1 || m.reference_fits(link));
-        case TKIND_ALIAS: return word_at(m.data, typeinfo + 0x4C) == 0 && m.type_fits(link);
-        default: return word_at(m.data, typeinfo + 0x4C) == 0;  // enums, records, modules
+            return implemented <= 1 && (link == -1 || m.reference_fits(link));
+        case TKIND_ALIAS: return implemented == 0 && m.type_fits(link);
+        default: return implemented == 0;  // enums, records, modules
     }
 }
 
 bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length) {
-    constexpr std::int64_t has_defaults = 0x1000, retval = PARAMFLAG_FRETVAL;
-    if (record_length < 24) return false;
-    const std::int64_t parameters = static_cast<std::int16_t>(word_at(m.data, record + 0x14));
-    const bool defaults = int_at(m.data, record + 0x10) & has_defaults;
-    if (parameters < 0 || 24 + (defaults ? 16 : 12) * parameters > record_length) return false;
-    // Optional words between 24 and the parameters: help context, help string (28), entry,
-    // reserved, reserved, help string context, custom data (48).
-    const std::int64_t optional_end = record_length - (defaults ? 16 : 12) * parameters;
-    if ((optional_end >= 32 && !m.within_or_none(int_at(m.data, record + 28), string_segment)) ||
-        (optional_end >= 52 && !m.custom_data_fits(int_at(m.data, record + 48))))
+    namespace f = msft::function_record;
+    namespace p = msft::parameter;
+    if (record_length < static_cast<std::int64_t>(f::optional_start)) return false;
+    const std::int64_t parameters = short_at(m.data, record + f::parameter_count);
+    const bool defaults = int_at(m.data, record + f::flags) & f::has_defaults;
+    const std::int64_t per_parameter = p::size + (defaults ? 4 : 0);
+    if (parameters < 0 || static_cast<std::int64_t>(f::optional_start) + per_parameter * parameters > record_length)
+        return false;
+    const std::int64_t optional_end = record_length - per_parameter * parameters;
+    if ((optional_end >= static_cast<std::int64_t>(f::help_string + 4) &&
+         !m.within_or_none(int_at(m.data, record + f::help_string), string_segment)) ||
+        (optional_end >= static_cast<std::int64_t>(f::custom_data + 4) &&
+         !m.custom_data_fits(int_at(m.data, record + f::custom_data))))
         return false;
     for (std::int64_t a = 0; a < parameters; ++a) {
-        const auto parameter = record + static_cast<std::size_t>(record_length - 12 * (parameters - a));
-        const std::int64_t type = int_at(m.data, parameter);
-        if (!m.type_fits(type) || !m.within_or_none(int_at(m.data, parameter + 4), name_segment))
+        const auto parameter = record + static_cast<std::size_t>(record_length - p::size * (parameters - a));
+        const std::int64_t type = int_at(m.data, parameter + p::type);
+        const std::int64_t flags = int_at(m.data, parameter + p::flags);
+        if (!m.type_fits(type) || !m.within_or_none(int_at(m.data, parameter + p::name), name_segment))
             return false;
-        if (defaults) {
-            const auto value = record + static_cast<std::size_t>(record_length - 16 * parameters + 4 * a);
+        // A default claimed without the record's defaults: oleaut32 leaves the default's
+        // description null, and GetFuncDesc copies through it.
+        if ((flags & PARAMFLAG_FHASDEFAULT) && !defaults) return false;
+        // Only a parameter that has a default has its slot read (-1 marks the others).
+        if (defaults && (flags & PARAMFLAG_FHASDEFAULT)) {
+            const auto value = record + static_cast<std::size_t>(record_length - per_parameter * parameters + 4 * a);
             if (!m.value_fits(int_at(m.data, value))) return false;
         }
         // A [retval] parameter points at the value; oleaut32 follows that pointer when it
         // makes a dual interface's dispatch view.
-        if ((int_at(m.data, parameter + 8) & retval) &&
+        if ((flags & PARAMFLAG_FRETVAL) &&
             (type < 0 || word_at(m.data, m.in(type_segment, type)) != VT_PTR))
             return false;
     }
@@ -199,10 +369,11 @@ bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length
 // oleaut32 reads the records both one after the other, by their lengths, and through the
 // offsets at the end of the block: the two must agree.
 bool member_block_fits(const Msft& m, std::size_t typeinfo) {
-    const std::int64_t functions = word_at(m.data, typeinfo + 0x18);
-    const std::int64_t members = functions + word_at(m.data, typeinfo + 0x1A);
+    namespace t = msft::typeinfo;
+    const std::int64_t functions = word_at(m.data, typeinfo + t::function_count);
+    const std::int64_t members = functions + word_at(m.data, typeinfo + t::variable_count);
     if (members == 0) return true;  // then the block offset may point past the end
-    const std::int64_t block = int_at(m.data, typeinfo + 4);
+    const std::int64_t block = int_at(m.data, typeinfo + t::member_block);
     if (block < 0 || block + 4 > m.size) return false;
     const std::int64_t length = int_at(m.data, static_cast<std::size_t>(block));
     if (length < 0 || block + 4 + length + 12 * members > m.size) return false;
@@ -216,20 +387,22 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
             listed != offset || offset + 12 > length)
             return false;
         const auto record = records + static_cast<std::size_t>(offset);
-        const std::int64_t record_length = word_at(m.data, record);
+        const std::int64_t record_length = word_at(m.data, record + msft::member_record::length);
         // Records are made of 32-bit words.
         if (record_length < 12 || record_length % 4 != 0 || offset + record_length > length)
             return false;
-        if (!m.type_fits(int_at(m.data, record + 4))) return false;
+        if (!m.type_fits(int_at(m.data, record + msft::member_record::type))) return false;
         if (i < functions) {
             if (!function_fits(m, record, record_length)) return false;
         } else {
-            // Optional words from 20 on: help context, help string (24), reserved, custom data (32).
-            if (record_length < 20 ||
-                (record_length >= 28 && !m.within_or_none(int_at(m.data, record + 24), string_segment)) ||
-                (record_length >= 36 && !m.custom_data_fits(int_at(m.data, record + 32))))
+            namespace v = msft::variable_record;
+            if (record_length < static_cast<std::int64_t>(v::optional_start) ||
+                (record_length >= static_cast<std::int64_t>(v::help_string + 4) &&
+                 !m.within_or_none(int_at(m.data, record + v::help_string), string_segment)) ||
+                (record_length >= static_cast<std::int64_t>(v::custom_data + 4) &&
+                 !m.custom_data_fits(int_at(m.data, record + v::custom_data))))
                 return false;
-            if (word_at(m.data, record + 12) == VAR_CONST && !m.value_fits(int_at(m.data, record + 16)))
+            if (word_at(m.data, record + v::kind) == VAR_CONST && !m.value_fits(int_at(m.data, record + v::value)))
                 return false;
         }
         offset += record_length;
@@ -238,55 +411,60 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
 }
 
 bool msft_fits(const unsigned char* data, std::size_t size) {
-    constexpr std::size_t header = 0x54, segment_entry = 16, typeinfo_record = 0x64;
+    namespace h = msft::header;
+    namespace t = msft::typeinfo;
     Msft m;
     m.data = data;
     m.size = static_cast<std::int64_t>(size);
-    if (size < header) return false;
-    std::size_t at = header + ((int_at(data, 0x14) & 0x100) ? 4 : 0);
+    if (size < h::size) return false;
+    std::size_t at = h::size + ((int_at(data, h::varflags) & h::help_dll) ? 4 : 0);
     if (size < at) return false;
-    m.typeinfos = int_at(data, 0x20);
+    // A count the file cannot hold (say 2^31) is turned away before anything is read by it.
+    m.typeinfos = int_at(data, h::typeinfo_count);
     if (m.typeinfos < 0 || static_cast<std::uint64_t>(m.typeinfos) > (size - at) / 4) return false;
     const std::size_t table = at;
     at += static_cast<std::size_t>(m.typeinfos) * 4;
-    if (size - at < segment_count * segment_entry) return false;
+    if (size - at < segment_count * msft::segment_entry::size) return false;
     for (std::size_t s = 0; s < segment_count; ++s) {
-        m.offset[s] = int_at(data, at + s * segment_entry);
-        m.length[s] = int_at(data, at + s * segment_entry + 4);
+        const auto entry = at + s * msft::segment_entry::size;
+        m.offset[s] = int_at(data, entry + msft::segment_entry::offset);
+        m.length[s] = int_at(data, entry + msft::segment_entry::length);
         if (m.offset[s] == -1) {
             m.length[s] = 0;
         } else if (m.offset[s] < 0 || m.length[s] < 0 || m.offset[s] + m.length[s] > m.size) {
             return false;
         }
     }
-    // The library's GUID, help string, name, help file and custom data.
-    if (!m.guid_fits(int_at(data, 0x08)) ||
-        !m.within_or_none(int_at(data, 0x24), string_segment) ||
-        !m.within_or_none(int_at(data, 0x38), name_segment) ||
-        !m.within_or_none(int_at(data, 0x3C), string_segment) ||
-        !m.custom_data_fits(int_at(data, 0x40)) || !tables_fit(m))
+    if (!m.guid_fits(int_at(data, h::guid)) ||
+        !m.within_or_none(int_at(data, h::help_string), string_segment) ||
+        !m.within_or_none(int_at(data, h::name), name_segment) ||
+        !m.within_or_none(int_at(data, h::help_file), string_segment) ||
+        !m.custom_data_fits(int_at(data, h::custom_data)) || !tables_fit(m))
         return false;
-    for (std::int64_t t = 0; t < m.typeinfos; ++t) {
-        const std::int64_t record = int_at(data, table + static_cast<std::size_t>(t) * 4);
-        if (!m.within(record, typeinfo_segment, typeinfo_record)) return false;
+    for (std::int64_t i = 0; i < m.typeinfos; ++i) {
+        const std::int64_t record = int_at(data, table + static_cast<std::size_t>(i) * 4);
+        if (!m.within(record, typeinfo_segment, t::size)) return false;
         const auto typeinfo = m.in(typeinfo_segment, record);
-        if (!m.guid_fits(int_at(data, typeinfo + 0x2C)) ||
-            !m.within(int_at(data, typeinfo + 0x34), name_segment) ||
-            !m.within_or_none(int_at(data, typeinfo + 0x3C), string_segment) ||
-            !m.custom_data_fits(int_at(data, typeinfo + 0x48)) ||
+        if (!m.guid_fits(int_at(data, typeinfo + t::guid)) ||
+            !m.within(int_at(data, typeinfo + t::name), name_segment) ||
+            !m.within_or_none(int_at(data, typeinfo + t::help_string), string_segment) ||
+            !m.custom_data_fits(int_at(data, typeinfo + t::custom_data)) ||
             !typeinfo_links_fit(m, typeinfo) || !member_block_fits(m, typeinfo))
             return false;
     }
     return true;
 }
 
-// SLTG layout, checked loosely: a header of 0x1C bytes whose word at 4 counts the blocks,
-// followed by the block table of 8 bytes an entry.
+// SLTG layout, checked loosely: a header whose word at block_count counts the entries of
+// the block table that follows it.
+namespace sltg {
+constexpr std::size_t block_count = 4, header_size = 0x1C, block_entry_size = 8;
+}
+
 bool sltg_fits(const unsigned char* data, std::size_t size) {
-    constexpr std::size_t header = 0x1C, block_entry = 8;
-    if (size < header) return false;
-    const std::size_t blocks = word_at(data, 4);
-    return blocks > 0 && (size - header) / block_entry >= blocks;
+    if (size < sltg::header_size) return false;
+    const std::size_t blocks = word_at(data, sltg::block_count);
+    return blocks > 0 && (size - sltg::header_size) / sltg::block_entry_size >= blocks;
 }
 
 // The file's first `most` bytes (all of a shorter file).
@@ -308,6 +486,21 @@ std::optional<std::vector<unsigned char>> read_file(const Text& path, std::int64
     return bytes;
 }
 
+// A resource's data entry names its place by an address and a size that nothing checks:
+// one outside the mapped image is read by nobody before it is known to be readable.
+bool readable(const void* data, std::size_t size) {
+    auto at = static_cast<const unsigned char*>(data);
+    const auto end = at + size;
+    while (at < end) {
+        MEMORY_BASIC_INFORMATION region{};
+        if (VirtualQuery(at, &region, sizeof region) == 0 || region.State != MEM_COMMIT ||
+            (region.Protect & (PAGE_NOACCESS | PAGE_GUARD)) || region.Protect == 0)
+            return false;
+        at = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
+    }
+    return true;
+}
+
 bool resource_fits(const Text& path, int resource) {
     const UniqueModule module(LoadLibraryExW(
         path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
@@ -317,12 +510,13 @@ bool resource_fits(const Text& path, int resource) {
     const DWORD size = SizeofResource(module.get(), found);
     const HGLOBAL loaded = LoadResource(module.get(), found);
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    return data && typelib_image_fits(static_cast<const unsigned char*>(data), size);
+    return data && readable(data, size) &&
+           typelib_image_fits(static_cast<const unsigned char*>(data), size);
 }
 
 bool is_pe_image(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z') return false;
-    const std::int64_t pe = int_at(bytes.data(), 0x3C);
+    if (bytes.size() < sizeof(IMAGE_DOS_HEADER) || bytes[0] != 'M' || bytes[1] != 'Z') return false;
+    const std::int64_t pe = int_at(bytes.data(), offsetof(IMAGE_DOS_HEADER, e_lfanew));
     return pe >= 0 && pe + 4 <= static_cast<std::int64_t>(bytes.size()) &&
            std::memcmp(bytes.data() + pe, "PE\0\0", 4) == 0;
 }
