@@ -1,0 +1,181 @@
+// The crawl of the real window, as a user would go through it: starts the program, and in
+// both groupings, with "Constants" off and on, walks every node of the tree by keyboard;
+// on each node clicks up to 3 rows of each shown list, then the jump picture and the copy
+// picture when they are shown. After every step the window must answer within 10 s and
+// its process be alive.
+//   crawler PROGRAM [--nodes N]    (N: at most that many nodes a walk; default all)
+// Prints the crawl's counts and time; exits 0 when the window lasted to the end and closed.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/win32/unique_resource.h"
+
+namespace {
+
+using tessaline::platform::win32::UniqueHandle;
+
+// The shell makes its controls in this order, numbered from 1000.
+enum ControlId : int {
+    tree_id = 1000, progid_id, description_id, constants_id, first_list_id, last_list_id = first_list_id + 3,
+    copy_picture_id, class_box_id, now_id, jump_picture_id,
+};
+
+constexpr UINT answer_limit_ms = 10000;
+
+struct Crawl {
+    HANDLE process = nullptr;
+    HWND window = nullptr;
+    long steps = 0, nodes = 0, rows = 0, pictures = 0;
+    ULONGLONG slowest = 0;
+};
+
+[[noreturn]] void give_up(const Crawl& crawl, const char* what) {
+    std::printf("FAILED after %ld steps: %s\n", crawl.steps, what);
+    std::fflush(stdout);
+    if (crawl.process) TerminateProcess(crawl.process, 1);
+    std::exit(1);
+}
+
+// One message to a control of the window, answered within the limit by a living process.
+LRESULT step(Crawl& crawl, HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+    const ULONGLONG start = GetTickCount64();
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(control, message, wparam, lparam, SMTO_NORMAL, answer_limit_ms, &result))
+        give_up(crawl, "the window did not answer within 10 s");
+    if (!SendMessageTimeoutW(crawl.window, WM_NULL, 0, 0, SMTO_NORMAL, answer_limit_ms, nullptr))
+        give_up(crawl, "the window did not answer within 10 s");
+    if (WaitForSingleObject(crawl.process, 0) != WAIT_TIMEOUT) give_up(crawl, "the program ended");
+    const ULONGLONG took = GetTickCount64() - start;
+    if (took > crawl.slowest) crawl.slowest = took;
+    ++crawl.steps;
+    return static_cast<LRESULT>(result);
+}
+
+void key(Crawl& crawl, HWND control, UINT code) {
+    step(crawl, control, WM_KEYDOWN, code, 1);
+    step(crawl, control, WM_KEYUP, code, static_cast<LPARAM>(0xC0000001));
+}
+
+void click_at(Crawl& crawl, HWND control, int x, int y) {
+    step(crawl, control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    step(crawl, control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+bool shown(HWND control) { return control && IsWindowVisible(control); }
+
+// Up to 3 rows of a shown list, by the mouse: the rows lie under the header, one row's
+// height apart (from the list's own view-size estimate).
+void click_rows(Crawl& crawl, HWND list) {
+    const auto count = static_cast<int>(step(crawl, list, LVM_GETITEMCOUNT, 0, 0));
+    if (count <= 0) return;
+    const auto one = static_cast<DWORD>(step(crawl, list, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1)));
+    const auto two = static_cast<DWORD>(step(crawl, list, LVM_APPROXIMATEVIEWRECT, 2, MAKELPARAM(-1, -1)));
+    const int row = HIWORD(two) - HIWORD(one);
+    RECT header{};
+    GetWindowRect(reinterpret_cast<HWND>(step(crawl, list, LVM_GETHEADER, 0, 0)), &header);
+    const int top = header.bottom - header.top;
+    for (int r = 0; r < count && r < 3 && row > 0; ++r) {
+        click_at(crawl, list, 8, top + row * r + row / 2);
+        ++crawl.rows;
+    }
+}
+
+void visit(Crawl& crawl) {
+    for (int id = first_list_id; id <= last_list_id; ++id)
+        if (HWND list = GetDlgItem(crawl.window, id); shown(list)) click_rows(crawl, list);
+    for (const int id : {jump_picture_id, copy_picture_id})
+        if (HWND picture = GetDlgItem(crawl.window, id); shown(picture)) {
+            click_at(crawl, picture, 2, 2);
+            ++crawl.pictures;
+        }
+}
+
+// Every node from the first, by the keyboard: "+" opens a group, Down moves on.
+void walk(Crawl& crawl, long most) {
+    HWND tree = GetDlgItem(crawl.window, tree_id);
+    const auto root = step(crawl, tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    if (!root) return;
+    step(crawl, tree, TVM_SELECTITEM, TVGN_CARET, root);
+    for (long n = 0; n < most; ++n) {
+        ++crawl.nodes;
+        visit(crawl);
+        const auto before = step(crawl, tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        key(crawl, tree, VK_ADD);
+        key(crawl, tree, VK_DOWN);
+        if (step(crawl, tree, TVM_GETNEXTITEM, TVGN_CARET, 0) == before) return;
+    }
+}
+
+struct WindowSearch {
+    DWORD process_id;
+    HWND found;
+};
+
+BOOL CALLBACK match_window(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (owner != search.process_id || std::wstring(name) != L"TessalineHauptform" || !IsWindowVisible(window))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+HWND find_window(DWORD process_id) {
+    WindowSearch search{process_id, nullptr};
+    EnumWindows(match_window, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fputs("usage: crawler PROGRAM [--nodes N]\n", stderr);
+        return 2;
+    }
+    long most = 1L << 30;
+    if (argc == 4 && std::wstring(argv[2]) == L"--nodes") most = std::wcstol(argv[3], nullptr, 10);
+    const ULONGLONG start = GetTickCount64();
+    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    Crawl crawl;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        give_up(crawl, "the program cannot be started");
+    const UniqueHandle process(started.hProcess), thread(started.hThread);
+    crawl.process = process.get();
+    for (ULONGLONG until = GetTickCount64() + 60000; !crawl.window && GetTickCount64() < until; Sleep(100))
+        crawl.window = find_window(started.dwProcessId);
+    if (!crawl.window) give_up(crawl, "no window within 60 s");
+
+    const struct {
+        int grouping;
+        bool constants;
+    } walks[] = {{progid_id, false}, {progid_id, true}, {description_id, false}, {description_id, true}};
+    for (const auto& w : walks) {
+        HWND grouping = GetDlgItem(crawl.window, w.grouping);
+        if (step(crawl, grouping, BM_GETCHECK, 0, 0) != BST_CHECKED) click_at(crawl, grouping, 4, 4);
+        HWND constants = GetDlgItem(crawl.window, constants_id);
+        if ((step(crawl, constants, BM_GETCHECK, 0, 0) == BST_CHECKED) != w.constants)
+            click_at(crawl, constants, 4, 4);
+        const long before = crawl.nodes;
+        walk(crawl, most);
+        std::printf("walk by %s, constants %s: %ld nodes\n", w.grouping == progid_id ? "ProgID" : "description",
+                    w.constants ? "on" : "off", crawl.nodes - before);
+    }
+    PostMessageW(crawl.window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(crawl.process, answer_limit_ms) != WAIT_OBJECT_0) give_up(crawl, "the window did not close");
+    std::printf("crawl: %ld nodes, %ld row clicks, %ld picture clicks, %ld steps in %.1f s; slowest step %llu ms\n",
+                crawl.nodes, crawl.rows, crawl.pictures, crawl.steps, (GetTickCount64() - start) / 1000.0,
+                static_cast<unsigned long long>(crawl.slowest));
+    return 0;
+}
