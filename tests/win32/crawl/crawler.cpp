@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/win32/unique_resource.h"
 
@@ -19,17 +20,41 @@ namespace {
 
 using tessaline::platform::win32::UniqueHandle;
 
-// The shell makes its controls in this order, numbered from 1000.
-enum ControlId : int {
-    tree_id = 1000, progid_id, description_id, constants_id, first_list_id, last_list_id = first_list_id + 3,
-    copy_picture_id, class_box_id, now_id, jump_picture_id,
+// The window's controls, found as a user sees them: by kind and caption. The two pictures
+// are the owner-drawn buttons, the copy picture made before the jump picture.
+struct Controls {
+    HWND tree = nullptr, progid = nullptr, description = nullptr, constants = nullptr;
+    std::vector<HWND> lists;
+    HWND copy = nullptr, jump = nullptr;
 };
+
+BOOL CALLBACK add_control(HWND control, LPARAM data) {
+    auto& found = *reinterpret_cast<Controls*>(data);
+    wchar_t kind[64] = {}, caption[64] = {};
+    GetClassNameW(control, kind, 64);
+    GetWindowTextW(control, caption, 64);
+    const std::wstring k = kind, c = caption;
+    const auto style = GetWindowLongPtrW(control, GWL_STYLE);
+    if (k == WC_TREEVIEWW) {
+        found.tree = control;
+    } else if (k == WC_LISTVIEWW) {
+        found.lists.push_back(control);
+    } else if (k == WC_BUTTONW && (style & BS_TYPEMASK) == BS_OWNERDRAW) {
+        (found.copy ? found.jump : found.copy) = control;
+    } else if (k == WC_BUTTONW) {
+        if (c == L"ProgID") found.progid = control;
+        if (c == L"Description") found.description = control;
+        if (c == L"Constants") found.constants = control;
+    }
+    return TRUE;
+}
 
 constexpr UINT answer_limit_ms = 10000;
 
 struct Crawl {
     HANDLE process = nullptr;
     HWND window = nullptr;
+    Controls controls;
     long steps = 0, nodes = 0, rows = 0, pictures = 0;
     ULONGLONG slowest = 0;
 };
@@ -86,10 +111,10 @@ void click_rows(Crawl& crawl, HWND list) {
 }
 
 void visit(Crawl& crawl) {
-    for (int id = first_list_id; id <= last_list_id; ++id)
-        if (HWND list = GetDlgItem(crawl.window, id); shown(list)) click_rows(crawl, list);
-    for (const int id : {jump_picture_id, copy_picture_id})
-        if (HWND picture = GetDlgItem(crawl.window, id); shown(picture)) {
+    for (HWND list : crawl.controls.lists)
+        if (shown(list)) click_rows(crawl, list);
+    for (HWND picture : {crawl.controls.jump, crawl.controls.copy})
+        if (shown(picture)) {
             click_at(crawl, picture, 2, 2);
             ++crawl.pictures;
         }
@@ -97,7 +122,7 @@ void visit(Crawl& crawl) {
 
 // Every node from the first, by the keyboard: "+" opens a group, Down moves on.
 void walk(Crawl& crawl, long most) {
-    HWND tree = GetDlgItem(crawl.window, tree_id);
+    HWND tree = crawl.controls.tree;
     const auto root = step(crawl, tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     if (!root) return;
     step(crawl, tree, TVM_SELECTITEM, TVGN_CARET, root);
@@ -157,19 +182,21 @@ int wmain(int argc, wchar_t** argv) {
         crawl.window = find_window(started.dwProcessId);
     if (!crawl.window) give_up(crawl, "no window within 60 s");
 
+    EnumChildWindows(crawl.window, add_control, reinterpret_cast<LPARAM>(&crawl.controls));
+    const Controls& c = crawl.controls;
+    if (!c.tree || !c.progid || !c.description || !c.constants || !c.copy || !c.jump)
+        give_up(crawl, "the window lacks a control the crawl needs");
     const struct {
-        int grouping;
+        HWND grouping;
         bool constants;
-    } walks[] = {{progid_id, false}, {progid_id, true}, {description_id, false}, {description_id, true}};
+    } walks[] = {{c.progid, false}, {c.progid, true}, {c.description, false}, {c.description, true}};
     for (const auto& w : walks) {
-        HWND grouping = GetDlgItem(crawl.window, w.grouping);
-        if (step(crawl, grouping, BM_GETCHECK, 0, 0) != BST_CHECKED) click_at(crawl, grouping, 4, 4);
-        HWND constants = GetDlgItem(crawl.window, constants_id);
-        if ((step(crawl, constants, BM_GETCHECK, 0, 0) == BST_CHECKED) != w.constants)
-            click_at(crawl, constants, 4, 4);
+        if (step(crawl, w.grouping, BM_GETCHECK, 0, 0) != BST_CHECKED) click_at(crawl, w.grouping, 4, 4);
+        if ((step(crawl, c.constants, BM_GETCHECK, 0, 0) == BST_CHECKED) != w.constants)
+            click_at(crawl, c.constants, 4, 4);
         const long before = crawl.nodes;
         walk(crawl, most);
-        std::printf("walk by %s, constants %s: %ld nodes\n", w.grouping == progid_id ? "ProgID" : "description",
+        std::printf("walk by %s, constants %s: %ld nodes\n", w.grouping == c.progid ? "ProgID" : "description",
                     w.constants ? "on" : "off", crawl.nodes - before);
     }
     PostMessageW(crawl.window, WM_CLOSE, 0, 0);
