@@ -282,7 +282,7 @@ public:
             for (auto& hit : hits) {
                 hit.name = in.text();
                 hit.member_id = in.value<std::int32_t>();
-                hit.invoke_kind = in.value<std::int32_t>();
+                hit.invoke_kind = in.value<InvokeKind>();
             }
             return hits;
         });
@@ -301,7 +301,7 @@ public:
 
     // As the other side's member_detail was asked, hit by hit in order: the next hit is
     // looked at first.
-    MemberDetail member_detail(SearchHandle handle, std::int32_t invoke_kind,
+    MemberDetail member_detail(SearchHandle handle, InvokeKind invoke_kind,
                                std::int32_t member_id, std::int32_t) override {
         RemoteSearch& search = search_of(handle);
         const auto& hits = search.hits.get();

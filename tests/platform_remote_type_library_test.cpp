@@ -14,6 +14,7 @@ namespace {
 
 using namespace platform;
 using test::FakeReader;
+using enum InvokeKind;
 
 // The other side in this process: each request answered by a server at once.
 struct Loopback final : Channel {
@@ -40,19 +41,19 @@ FakeReader rich_reader() {
     lib.help_text = L"The library";
     auto& thing = lib.types[L"Thing"];
     thing.members = {
-        test::method(L"Run", invoke_func,
+        test::method(L"Run", INVOKE_FUNC,
                      {test::param(L"Count", test::scalar(vt_i4)),
                       test::default_param(L"Name", test::scalar(vt_bstr), test::string(Text(L"x\0y", 3))),
                       test::optional_param(L"Other", test::named(L"Widget", vt_array))},
                      test::scalar(vt_void), L"Runs", 1),
-        test::method(L"Size", invoke_get | invoke_let, {}, test::array_of(vt_r8), L"", 2),
-        test::method(L"Parent", invoke_get, {}, test::named(std::nullopt), L"", 3),
+        test::method(L"Size", INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT, {}, test::array_of(vt_r8), L"", 2),
+        test::method(L"Parent", INVOKE_PROPERTYGET, {}, test::named(std::nullopt), L"", 3),
     };
     thing.members[1].detail.parameters = ParamSet{{}, -1};
     thing.members[2].detail.value_type = Fallible<TypeDetail>::failed();
-    thing.members.push_back(test::method(L"Gone", invoke_func, {}, test::scalar(vt_i2), L"", 4));
+    thing.members.push_back(test::method(L"Gone", INVOKE_FUNC, {}, test::scalar(vt_i2), L"", 4));
     thing.members.back().detail_fails = true;
-    thing.events = {test::method(L"Changed", invoke_event, {}, test::scalar(vt_void), L"", 9)};
+    thing.events = {test::method(L"Changed", INVOKE_EVENT, {}, test::scalar(vt_void), L"", 9)};
     auto& colours = lib.types[L"Colours"];
     colours.constants = {test::constant(L"Red", test::integer(vt_i4, -1), L"red", 1),
                          test::constant(L"Pi", test::real(vt_r8, 3.25), L"", 2),
@@ -117,7 +118,7 @@ std::string observe(TypeLibrary& library) {
             std::string s = (handle & constants_search_bit) ? "constants\n" : "\n";
             for (const auto& hit : library.find_members(handle, -1)) {
                 s += "  " + to_utf8(hit.name) + " " + std::to_string(hit.member_id) + " " +
-                     std::to_string(hit.invoke_kind) + ": " + or_fails([&] {
+                     std::to_string(static_cast<int>(hit.invoke_kind)) + ": " + or_fails([&] {
                          const MemberDetail d = library.member_detail(handle, hit.invoke_kind, hit.member_id, 0);
                          return fallible_text(d.parameters, [](const ParamSet& p) {
                                     std::string ps = std::to_string(p.optional_count) + "(";
