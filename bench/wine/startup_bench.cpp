@@ -17,6 +17,7 @@
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/type_library_win32.h"
+#include "platform/win32/unique_resource.h"
 #include "platform/win32/variant_win32.h"
 #include "tests/win32/registry_hive.h"
 #include "ui/main_window.h"
@@ -89,7 +90,7 @@ double models_only() {
 int wmain() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    OleInitialize(nullptr);
+    const tessaline::platform::win32::OleInitialisation ole = tessaline::platform::win32::initialise_ole();
 
     constexpr int root_keys = 100000;
     const auto made = Clock::now();
@@ -125,6 +126,5 @@ int wmain() {
     std::printf("Form_Load on the models alone: %.3f s\n",
                 *std::min_element(models.begin(), models.end()));
     std::printf("ratio: %.2f (goal: at most 1.30)\n", best_window / best_bare);
-    OleUninitialize();
     return 0;
 }

@@ -101,18 +101,12 @@ LONG WINAPI end_quietly(EXCEPTION_POINTERS*) {
 
 struct HelperChannel::Running {
     UniqueHandle job;
-    UniqueHandle process;
+    ChildProcess process;
     UniqueFile pipe;  // this side's end, overlapped
     UniqueHandle event;
 
     bool transfer(bool writing, char* data, std::size_t size, ULONGLONG deadline) {
         return win32::transfer(pipe.get(), event.get(), writing, data, size, deadline);
-    }
-    ~Running() {
-        if (process) {
-            TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), 2000);
-        }
     }
 };
 
@@ -161,7 +155,7 @@ void HelperChannel::start() {
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
                         CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started))
         fail("CreateProcess of the helper", HRESULT_FROM_WIN32(GetLastError()));
-    running->process = UniqueHandle(started.hProcess);
+    running->process = ChildProcess(started.hProcess);
     const UniqueHandle thread(started.hThread);
     running->job = kill_on_close_job();
     if (running->job) AssignProcessToJobObject(running->job.get(), running->process.get());

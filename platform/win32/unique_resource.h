@@ -59,6 +59,23 @@ struct FileHandleTraits {
     static Handle none() { return INVALID_HANDLE_VALUE; }
     static void let_go(Handle handle) { CloseHandle(handle); }
 };
+// A process this program started and owns: ended (it may be stuck), waited for a moment so
+// that it is gone, and closed.
+struct ChildProcessTraits {
+    using Handle = HANDLE;
+    static Handle none() { return nullptr; }
+    static void let_go(Handle process) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 2000);
+        CloseHandle(process);
+    }
+};
+// A registry key opened outside the registry source (whose close is its own operation).
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static Handle none() { return nullptr; }
+    static void let_go(Handle key) { RegCloseKey(key); }
+};
 struct ModuleTraits {
     using Handle = HMODULE;
     static Handle none() { return nullptr; }
@@ -96,6 +113,8 @@ struct OleInitialisationTraits {
 
 using UniqueHandle = Unique<KernelHandleTraits>;
 using UniqueFile = Unique<FileHandleTraits>;
+using ChildProcess = Unique<ChildProcessTraits>;
+using UniqueRegistryKey = Unique<RegistryKeyTraits>;
 using UniqueModule = Unique<ModuleTraits>;
 using UniqueGlobal = Unique<GlobalMemoryTraits>;
 using LockedGlobal = Unique<GlobalLockTraits>;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
 
 #include <optional>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace {
+
+using tessaline::platform::win32::UniqueHandle;
+using tessaline::platform::win32::UniqueRegistryKey;
 
 struct DumpRun {
     DWORD exit_code = 0;
@@ -27,50 +31,47 @@ std::string read_all(HANDLE pipe) {
 // Runs tessaline-dump.exe with the arguments, its stdout and stderr captured.
 DumpRun run_dump(const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out_read, out_write, err_read, err_write;
+    UniqueHandle out_read, out_write, err_read, err_write;
     DumpRun run;
-    if (!CreatePipe(&out_read, &out_write, &inherit, 0) || !CreatePipe(&err_read, &err_write, &inherit, 0)) {
+    if (!CreatePipe(out_read.put(), out_write.put(), &inherit, 0) ||
+        !CreatePipe(err_read.put(), err_write.put(), &inherit, 0)) {
         ADD_FAILURE() << "CreatePipe";
         return run;
     }
-    SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(out_read.get(), HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err_read.get(), HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out_write;
-    startup.hStdError = err_write;
+    startup.hStdOutput = out_write.get();
+    startup.hStdError = err_write.get();
     const std::wstring program = tessaline::test::programs_folder() + L"\\tessaline-dump.exe";
     std::wstring command = L"\"" + program + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
-    CloseHandle(out_write);
-    CloseHandle(err_write);
+    out_write.reset();
+    err_write.reset();
     if (started) {
-        run.out = read_all(out_read);  // stderr holds at most the usage: it cannot fill its pipe
-        run.err = read_all(err_read);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &run.exit_code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        const UniqueHandle ended(process.hProcess), thread(process.hThread);
+        run.out = read_all(out_read.get());  // stderr holds at most a line or two: it cannot fill its pipe
+        run.err = read_all(err_read.get());
+        WaitForSingleObject(ended.get(), INFINITE);
+        GetExitCodeProcess(ended.get(), &run.exit_code);
     } else {
         ADD_FAILURE() << "CreateProcess " << GetLastError();
     }
-    CloseHandle(out_read);
-    CloseHandle(err_read);
     return run;
 }
 
 // The default value of HKEY_CLASSES_ROOT\path as the registry holds it, up to its NUL.
 std::optional<std::string> registry_value(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    UniqueRegistryKey key;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return std::nullopt;
     char buffer[1024] = {};
     DWORD size = sizeof buffer - 1;
-    const LONG status = RegQueryValueExA(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
+    const LONG status = RegQueryValueExA(key.get(), "", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
     if (status != ERROR_SUCCESS) return std::nullopt;
     return std::string(buffer);
 }

@@ -6,9 +6,12 @@
 
 #include <string>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
 
 namespace {
+
+using tessaline::platform::win32::UniqueHandle;
 
 struct Run {
     DWORD exit_code = 0;
@@ -18,14 +21,14 @@ struct Run {
 // Runs tessaline-dump with the arguments and collects its standard output.
 Run run_dump(const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE read_end = nullptr, write_end = nullptr;
-    EXPECT_TRUE(CreatePipe(&read_end, &write_end, &inherit, 0));
-    SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+    UniqueHandle read_end, write_end;
+    EXPECT_TRUE(CreatePipe(read_end.put(), write_end.put(), &inherit, 0));
+    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end;
+    startup.hStdOutput = write_end.get();
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring command = L"\"" + tessaline::test::programs_folder() + L"\\tessaline-dump.exe\" " + arguments;
@@ -33,19 +36,17 @@ Run run_dump(const std::wstring& arguments) {
     Run run;
     const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &process);
-    CloseHandle(write_end);
+    write_end.reset();
     EXPECT_TRUE(started) << GetLastError();
     if (started) {
+        const UniqueHandle ended(process.hProcess), thread(process.hThread);
         char buffer[4096];
         DWORD got = 0;
-        while (ReadFile(read_end, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        while (ReadFile(read_end.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0)
             run.out.append(buffer, got);
-        WaitForSingleObject(process.hProcess, 60000);
-        GetExitCodeProcess(process.hProcess, &run.exit_code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        WaitForSingleObject(ended.get(), 60000);
+        GetExitCodeProcess(ended.get(), &run.exit_code);
     }
-    CloseHandle(read_end);
     return run;
 }
 

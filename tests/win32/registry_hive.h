@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/support/registry_cases.h"
 
 namespace tessaline::test {
@@ -26,7 +27,7 @@ public:
 
 private:
     std::wstring name_;  // under HKCU\Software
-    HKEY base_ = nullptr;
+    platform::win32::UniqueRegistryKey base_;
     std::vector<std::wstring> shut_;
     bool mapped_ = false;
     bool ready_ = false;

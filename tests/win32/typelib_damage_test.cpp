@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/typelib_fixtures.h"
 
 namespace tessaline::typelib_test {
@@ -11,34 +12,31 @@ namespace {
 using namespace platform;
 
 bool write_file(const Text& path, const std::vector<char>& bytes) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file) return false;
     DWORD written = 0;
-    const bool ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok;
+    return bytes.empty() ||
+           WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 std::vector<char> read_fixture(const Text& name) {
-    const HANDLE file = CreateFileW(fixture_library(name).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-    std::vector<char> bytes(GetFileSize(file, nullptr));
+    const win32::UniqueFile file(CreateFileW(fixture_library(name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+    std::vector<char> bytes(GetFileSize(file.get(), nullptr));
     DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
+    ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     return bytes;
 }
 
 // The type library that a DLL holds as its resource 1.
 std::vector<char> library_resource(const Text& dll) {
-    const HMODULE module =
-        LoadLibraryExW(dll.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const win32::UniqueModule module(
+        LoadLibraryExW(dll.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     std::vector<char> bytes;
-    if (const HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(1), L"TYPELIB") : nullptr) {
-        const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
-        bytes.assign(data, data + SizeofResource(module, found));
+    if (const HRSRC found = module ? FindResourceW(module.get(), MAKEINTRESOURCEW(1), L"TYPELIB") : nullptr) {
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(module.get(), found)));
+        bytes.assign(data, data + SizeofResource(module.get(), found));
     }
-    if (module) FreeLibrary(module);
     return bytes;
 }
 
