@@ -44,7 +44,7 @@ double best_ms(const std::function<void()>& prepare, const std::function<void()>
     return best;
 }
 
-struct Text_case {
+struct TypedText {
     const char* note;
     const wchar_t* text;
 };
@@ -86,7 +86,7 @@ int wmain() {
     });
     std::printf("build_tree alone, the whole tree: %.1f ms\n", build_alone);
 
-    const Text_case cases[] = {
+    const TypedText cases[] = {
         {"every class holds \"c\"", L"c"},
         {"a third hold \"class 2\"", L"class 2"},
         {"one holds \"class29999\"", L"class29999"},
