@@ -1,6 +1,7 @@
 // Browsing one large library: 50 consecutive inspections of different classes, as arrowing
 // through the tree makes them, next to a bare walk over ITypeInfo of the same 50 classes
-// with the library loaded once, in the same run. Also the inspections with a reader made
+// with the library loaded once, in the same run: in this process, and through the
+// type-library helper as the window makes them. Also the inspections with a reader made
 // afresh for each, which keeps nothing from one to the next (the program before it kept
 // its recent libraries open).
 //   browse_bench [rounds]
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/remote_type_library.h"
+#include "platform/win32/helper_process.h"
 #include "platform/win32/bstr.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/registry_win32.h"
@@ -191,6 +194,20 @@ std::size_t bare_class(ITypeLib& library, int k) {
     return read > 0 ? attr->cFuncs : 0;
 }
 
+// Moves the file's last-write time on, so that the helper, which keeps its libraries from
+// round to round, reads the file afresh at the first inspection of the next.
+void touch(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    FILETIME written{};
+    GetFileTime(file, nullptr, nullptr, &written);
+    ULARGE_INTEGER t{{written.dwLowDateTime, written.dwHighDateTime}};
+    t.QuadPart += 10'000'000;
+    written = FILETIME{t.LowPart, t.HighPart};
+    SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+}
+
 // The classes visited: 50 different ones, spread over the library.
 int visited(int step) { return (step * 7) % class_count; }
 
@@ -198,6 +215,14 @@ double seconds_of(auto&& run) {
     const auto start = std::chrono::steady_clock::now();
     run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The dump, as the helper the programs start: TESSALINE_DUMP is its host path, which
+// Wine puts on the drive of the current folder.
+std::wstring helper_command() {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(TESSALINE_DUMP, MAX_PATH * 4, full, nullptr);
+    return L"\"" + std::wstring(full, n) + L"\" " + platform::win32::helper_switch;
 }
 
 double median(std::vector<double> times) {
@@ -217,12 +242,19 @@ int main(int argc, char** argv) {
     std::printf("generated %d classes of %d members and %d constants in %.0f ms\n", class_count,
                 members_per_class, enum_count * constants_per_enum, made * 1000);
     std::size_t rows = 0, walked = 0;
-    std::vector<double> kept, afresh, bare;
+    std::vector<double> kept, helped, afresh, bare;
+    // One helper for the run, as the window keeps it; started before the clock.
+    platform::win32::HelperChannel helper(helper_command());
+    platform::RemoteTypeLibReader remote(helper);
     for (int r = 0; r < rounds; ++r) {
         kept.push_back(seconds_of([&] {
             platform::win32::OleTypeLibReader reader;  // the program's one reader
             rows = 0;
             for (int step = 0; step < inspected; ++step) rows += inspect(reader, path, visited(step));
+        }));
+        touch(path);
+        helped.push_back(seconds_of([&] {
+            for (int step = 0; step < inspected; ++step) inspect(remote, path, visited(step));
         }));
         afresh.push_back(seconds_of([&] {
             for (int step = 0; step < inspected; ++step) {
@@ -238,11 +270,13 @@ int main(int argc, char** argv) {
         }));
     }
     DeleteFileW(path.c_str());
-    const double a = median(kept), f = median(afresh), b = median(bare);
+    const double a = median(kept), h = median(helped), f = median(afresh), b = median(bare);
     std::printf("rows listed: %zu (members walked: %zu)\n", rows, walked);
     std::printf("%d inspections, one reader    (median of %d): %.1f ms\n", inspected, rounds, a * 1000);
+    std::printf("%d inspections, through the helper (median of %d): %.1f ms\n", inspected, rounds, h * 1000);
     std::printf("%d inspections, reader afresh (median of %d): %.1f ms\n", inspected, rounds, f * 1000);
     std::printf("bare walk, library loaded once (median of %d): %.1f ms\n", rounds, b * 1000);
-    std::printf("ratio: %.2f (goal: within 1.3); reader afresh: %.2f\n", a / b, f / b);
+    std::printf("ratio: %.2f (goal: within 1.3); through the helper: %.2f; reader afresh: %.2f\n",
+                a / b, h / b, f / b);
     return 0;
 }
