@@ -57,7 +57,7 @@ run_one() {
   if [ $status -eq 124 ] || [ $status -eq 137 ]; then
     echo "hung	$name"
   elif [ $status -ne 0 ]; then
-    echo "crashed($status)	$name"
+    echo "crashed($status)	$name	$(tr '\n\t' '  ' <"$err" | cut -c1-200)"
   elif grep -q "type-library helper crashed or did not answer" "$err"; then
     echo "contained	$name"
   else
@@ -79,6 +79,6 @@ crashed=$(grep -c -v -e '^clean' -e '^contained' "$corpus/results.tsv" || true)
 echo "$total runs in ${took} s with $jobs at a time: $clean clean, $contained contained, $crashed crashed or hung"
 # What the contained and crashed cases were.
 awk -F'\t' 'NR == FNR { what[$1] = $2 "\t" $3; next }
-            $1 != "clean" { print "  " $1 "\t" what[$2] }' "$corpus/corpus.tsv" "$corpus/results.tsv" | sort | head -n 40
+            $1 != "clean" { print "  " $1 "\t" what[$2] ($3 == "" ? "" : "\t" $3) }' "$corpus/corpus.tsv" "$corpus/results.tsv" | sort | head -n 40
 [ $keep -eq 0 ] || echo "corpus and results kept in $corpus"
 [ "$crashed" -eq 0 ] && [ $((contained * 100)) -lt "$total" ]

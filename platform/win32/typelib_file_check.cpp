@@ -185,10 +185,13 @@ struct Msft {
         if (type >= 0) return type % msft::type_entry::size == 0 && within(type, type_segment, msft::type_entry::size);
         return !composite(type & VT_TYPEMASK);
     }
-    // A reference to a type: a type-info record's offset, or an import's with bit 0 set.
+    // A reference to a type: an import's offset with bit 0 set, or a type-info record's
+    // offset, which oleaut32 takes without its two low bits.
     bool reference_fits(std::int64_t reference) const {
-        return (reference & 1) ? within(reference & ~std::int64_t{3}, import_segment, msft::import_entry::size)
-                               : reference >= 0 && reference / msft::typeinfo::size < typeinfos;
+        const std::int64_t at = reference & ~std::int64_t{3};
+        return (reference & 1) ? within(at, import_segment, msft::import_entry::size)
+                               : reference >= 0 && at % msft::typeinfo::size == 0 &&
+                                     at / msft::typeinfo::size < typeinfos;
     }
     // A value as oleaut32 reads it (above), a BSTR's characters inside the segment.
     bool value_fits(std::int64_t value) const {
@@ -328,12 +331,40 @@ bool typeinfo_links_fit(const Msft& m, std::size_t typeinfo) {
     }
 }
 
+// An interface's base chain, as oleaut32 follows it (recursively, to find an inherited
+// function): a chain that comes back to where it was never ends.
+bool bases_end(const Msft& m) {
+    namespace t = msft::typeinfo;
+    for (std::int64_t start = 0; start < m.typeinfos; ++start) {
+        std::int64_t at = start * t::size;
+        for (std::int64_t steps = 0;; ++steps) {
+            if (steps > m.typeinfos || !m.within(at, typeinfo_segment, t::size)) return false;
+            const auto typeinfo = m.in(typeinfo_segment, at);
+            const auto kind = int_at(m.data, typeinfo + t::kind) & t::kind_mask;
+            const std::int64_t link = int_at(m.data, typeinfo + t::link);
+            if ((kind != TKIND_INTERFACE && kind != TKIND_DISPATCH) || link < 0 || (link & 1)) break;
+            at = link & ~std::int64_t{3};
+        }
+    }
+    return true;
+}
+
+// The kinds oleaut32 keeps as FUNCKIND, INVOKEKIND and CALLCONV values and branches on.
+bool function_kinds_fit(std::int64_t flags) {
+    const std::int64_t kind = flags & 0x7, invoke = (flags >> 3) & 0xF, call = (flags >> 8) & 0xF;
+    return kind <= FUNC_DISPATCH &&
+           (invoke == INVOKE_FUNC || invoke == INVOKE_PROPERTYGET || invoke == INVOKE_PROPERTYPUT ||
+            invoke == INVOKE_PROPERTYPUTREF) &&
+           call < CC_MAX;
+}
+
 bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length) {
     namespace f = msft::function_record;
     namespace p = msft::parameter;
     if (record_length < static_cast<std::int64_t>(f::optional_start)) return false;
     const std::int64_t parameters = short_at(m.data, record + f::parameter_count);
     const bool defaults = int_at(m.data, record + f::flags) & f::has_defaults;
+    if (!function_kinds_fit(int_at(m.data, record + f::flags))) return false;
     const std::int64_t per_parameter = p::size + (defaults ? 4 : 0);
     if (parameters < 0 || static_cast<std::int64_t>(f::optional_start) + per_parameter * parameters > record_length)
         return false;
@@ -452,7 +483,7 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
             !typeinfo_links_fit(m, typeinfo) || !member_block_fits(m, typeinfo))
             return false;
     }
-    return true;
+    return bases_end(m);
 }
 
 // SLTG layout, checked loosely: a header whose word at block_count counts the entries of
