@@ -244,15 +244,28 @@ int main(int argc, char** argv) {
                 enum_count * constants_per_enum, made * 1000);
     // The helper is started once and kept, as in the programs; its start-up is timed
     // apart, each time with a new helper and one call for a file that does not exist.
+    // Both readers keep the libraries they read lately open, and oleaut32 hands out a
+    // library again while anyone holds it: each round reads three copies of its own, one
+    // for each way, so that every first reading parses the file; the second inspection of
+    // the same copy is the kept library's.
     platform::win32::HelperChannel helper(helper_command());
     platform::RemoteTypeLibReader remote(helper);
     platform::win32::OleTypeLibReader local;
     std::size_t rows = 0, remote_rows = 0;
-    std::vector<double> inspection, through_helper, bare, start_up;
+    std::vector<double> inspection, through_helper, bare, kept, kept_through_helper, start_up;
+    std::vector<std::wstring> copies;
     for (int r = 0; r < rounds; ++r) {
-        inspection.push_back(seconds_of([&] { rows = inspect(local, path); }));
-        through_helper.push_back(seconds_of([&] { remote_rows = inspect(remote, path); }));
-        bare.push_back(seconds_of([&] { bare_walk(path); }));
+        const auto copy = [&](const wchar_t* way) {
+            copies.push_back(path + L"." + way + std::to_wstring(r) + L".tlb");
+            CopyFileW(path.c_str(), copies.back().c_str(), FALSE);
+            return copies.back();
+        };
+        const std::wstring in_process = copy(L"a"), in_helper = copy(L"b"), walked = copy(L"c");
+        inspection.push_back(seconds_of([&] { rows = inspect(local, in_process); }));
+        through_helper.push_back(seconds_of([&] { remote_rows = inspect(remote, in_helper); }));
+        bare.push_back(seconds_of([&] { bare_walk(walked); }));
+        kept.push_back(seconds_of([&] { inspect(local, in_process); }));
+        kept_through_helper.push_back(seconds_of([&] { inspect(remote, in_helper); }));
         platform::win32::HelperChannel fresh(helper_command());
         platform::RemoteTypeLibReader first(fresh);
         start_up.push_back(seconds_of([&] {
@@ -263,11 +276,14 @@ int main(int argc, char** argv) {
         }));
     }
     DeleteFileW(path.c_str());
+    for (const auto& copy : copies) DeleteFileW(copy.c_str());
     const double a = median(inspection), h = median(through_helper), b = median(bare);
     std::printf("rows listed: %zu in process, %zu through the helper\n", rows, remote_rows);
     std::printf("inspection in process     (median of %d): %.1f ms\n", rounds, a * 1000);
     std::printf("inspection through helper (median of %d): %.1f ms\n", rounds, h * 1000);
     std::printf("bare walk                 (median of %d): %.1f ms\n", rounds, b * 1000);
+    std::printf("again, the library kept:  in process %.1f ms, through the helper %.1f ms\n",
+                median(kept) * 1000, median(kept_through_helper) * 1000);
     std::printf("helper start-up and a first call (median of %d): %.1f ms\n", rounds,
                 median(start_up) * 1000);
     std::printf("ratio in process: %.2f, through the helper: %.2f (goal: under 1.5)\n", a / b, h / b);
