@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# damage_campaign.sh [--build DIR] [--count N] [--families] [--jobs N] [--keep]
+# damage_campaign.sh [--build DIR] [--count N] [--families] [--jobs N] [--keep] [--require-clean]
 #
 # Makes a fixed-seed corpus of damaged type libraries (tools/typelib_damage.py, from the
 # widgets fixture, as a file and as a DLL's resource), inspects each one with the build's
@@ -7,7 +7,8 @@
 #   clean      the dump exited 0 and its type-library helper never died
 #   contained  the dump exited 0 and said its helper crashed or did not answer
 #   crashed    the dump itself ended otherwise, or did not end within 60 s (hung)
-# Exits 1 when any run crashed or hung, or when 1 % or more were contained.
+# Exits 1 when any run crashed or hung, or when 1 % or more were contained (with
+# --require-clean: when any was).
 # --build: a Windows build folder (default build/windows); --count: the corpus size
 # (default 20000); --families: only the known families of damage, each variant;
 # --jobs: parallel runs (default TESSALINE_JOBS or 4); --keep: leave the corpus.
@@ -18,6 +19,7 @@ count=20000
 families=()
 jobs=${TESSALINE_JOBS:-4}
 keep=0
+most_contained=1  # in percent
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(realpath "$2"); shift 2 ;;
@@ -25,6 +27,7 @@ while [ $# -gt 0 ]; do
     --families) families=(--families); shift ;;
     --jobs) jobs=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --require-clean) most_contained=0; shift ;;
     *) echo "damage_campaign.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -81,4 +84,4 @@ echo "$total runs in ${took} s with $jobs at a time: $clean clean, $contained co
 awk -F'\t' 'NR == FNR { what[$1] = $2 "\t" $3; next }
             $1 != "clean" { print "  " $1 "\t" what[$2] ($3 == "" ? "" : "\t" $3) }' "$corpus/corpus.tsv" "$corpus/results.tsv" | sort | head -n 40
 [ $keep -eq 0 ] || echo "corpus and results kept in $corpus"
-[ "$crashed" -eq 0 ] && [ $((contained * 100)) -lt "$total" ]
+[ "$crashed" -eq 0 ] && { [ "$contained" -eq 0 ] || [ $((contained * 100)) -lt $((most_contained * total)) ]; }
