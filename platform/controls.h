@@ -30,8 +30,11 @@ struct TextBox : Control {
 };
 using CommandButton = Control;
 
+// A check box's value, numbered as the toolkit numbers it; grayed is neither ticked nor not.
+enum class CheckState : int { unticked = 0, ticked = 1, grayed = 2 };
+
 struct CheckBox : Control {
-    int value = 0;  // 0 not ticked, 1 ticked, 2 grayed
+    CheckState value = CheckState::unticked;
 };
 
 struct OptionButton : Control {

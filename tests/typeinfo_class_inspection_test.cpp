@@ -34,7 +34,7 @@ struct World {
     PortableVariants variants;
     ListModel constants, properties, methods, events;
     Label label_file, label_subclass;
-    int box = 0;
+    CheckState box = CheckState::unticked;
     Text class_override;
     int arranged = 0;
     Text override_when_arranged;
@@ -94,7 +94,7 @@ Texts items(const ListModel& list) {
 
 TEST(ShowClass, CallsInOrderWithConstants) {
     World world;
-    world.box = 1;
+    world.box = CheckState::ticked;
     world.show(server, widget_clsid, L"");
     EXPECT_EQ(world.reader.calls, (Texts{
                                       L"library_from_file C:\\server.dll",
@@ -166,13 +166,13 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
     auto nothing = [](World&) {};
     auto fail = [](auto flag) {
         return [flag](World& w) {
-            w.box = 1;
+            w.box = CheckState::ticked;
             w.server_library().fail.*flag = true;
         };
     };
     auto fail_search = [](const Text& name, std::int32_t kind) {
         return [name, kind](World& w) {
-            w.box = 1;
+            w.box = CheckState::ticked;
             w.server_library().fail.make_search.insert({name, kind});
         };
     };
@@ -240,10 +240,10 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
         {"an override the library lacks", [](World& w) { w.class_override = L"Nobody"; }, server,
          widget_clsid, L"", own + L"; sub Class: Nobody; searched Nobody 1, Nobody 2"},
         {"box ticked: each group of attribute 0, between members and events",
-         [](World& w) { w.box = 1; }, server, widget_clsid, L"",
+         [](World& w) { w.box = CheckState::ticked; }, server, widget_clsid, L"",
          own + all_searches + L"; methods Run; constants Red, Green, Large; events Clicked"},
-        {"box grayed counts as not ticked", [](World& w) { w.box = 2; }, server, widget_clsid, L"",
-         own_listed},
+        {"box grayed counts as not ticked", [](World& w) { w.box = CheckState::grayed; }, server,
+         widget_clsid, L"", own_listed},
         {"the registered file fails to load: the server's library stays",
          [](World& w) { w.reader.files[registered].fail.set_file_path = true; }, server,
          widget_clsid, versioned, own_listed},
@@ -266,7 +266,7 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
          own + all_searches + L"; constants Red, Green, Large; events Clicked"},
         {"members listing fails: constants and events go on",
          [](World& w) {
-             w.box = 1;
+             w.box = CheckState::ticked;
              w.server_library().fail.find_members.insert({L"Widget", search_members});
          },
          server, widget_clsid, L"",
@@ -278,7 +278,7 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
          own + all_searches + L"; methods Run; constants Large; events Clicked"},
         {"a group's listing ends midway: its first row stays, the next group is listed",
          [](World& w) {
-             w.box = 1;
+             w.box = CheckState::ticked;
              w.server_library().types[L"Colours"].constants[1].detail_fails = true;
          },
          server, widget_clsid, L"",

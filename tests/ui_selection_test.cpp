@@ -31,7 +31,7 @@ struct Loaded : WindowFixture {
 TEST(Selection, GroupNodeWipesEverythingAndInspectsNothing) {
     Loaded f;
     auto& w = f.window;
-    w.check_constant.value = 1;
+    w.check_constant.value = platform::CheckState::ticked;
     ui::check_constant_Click(w);
     ASSERT_TRUE(w.list_constant.visible);
     w.clip_text = L"clip";
@@ -65,7 +65,7 @@ TEST(Selection, GroupNodeWipesEverythingAndInspectsNothing) {
     EXPECT_EQ(w.class_override, L"Pending");
     EXPECT_EQ(w.label_file.tooltip, L"file tip");
     EXPECT_EQ(w.picture_showclass.tooltip, L"jump tip");
-    EXPECT_EQ(w.check_constant.value, 1);
+    EXPECT_EQ(w.check_constant.value, platform::CheckState::ticked);
     EXPECT_EQ(f.reader.calls.size(), calls);
 }
 
@@ -115,13 +115,13 @@ TEST(Selection, CheckBoxReinspectsWithAndWithoutConstants) {
     auto& w = f.window;
     const auto loads = calls_of(f.reader, L"library_from_file").size();
 
-    w.check_constant.value = 1;
+    w.check_constant.value = platform::CheckState::ticked;
     ui::check_constant_Click(w);
     EXPECT_TRUE(w.list_constant.visible);
     EXPECT_EQ(first_column(w.list_constant), (std::vector<Text>{L"Blue", L"Red"}));
     EXPECT_EQ(first_column(w.list_method), (std::vector<Text>{L"Item", L"Refresh"}));
 
-    w.check_constant.value = 0;
+    w.check_constant.value = platform::CheckState::unticked;
     ui::check_constant_Click(w);
     EXPECT_FALSE(w.list_constant.visible);
     EXPECT_TRUE(w.list_constant.rows.empty());

@@ -62,7 +62,7 @@ TEST(StartUp, PreparesLabelsListsAndTree) {
     EXPECT_TRUE(w.TreeView.lines_at_root);
     EXPECT_TRUE(w.button_progid.value);
     EXPECT_FALSE(w.button_description.value);
-    EXPECT_EQ(w.check_constant.value, 0);
+    EXPECT_EQ(w.check_constant.value, platform::CheckState::unticked);
 }
 
 // No class at all, or none that heads a group: an empty tree, empty details, nothing
@@ -149,7 +149,7 @@ TEST(StartUp, GroupingSwitchRebuildsAndShowsFirstNode) {
     auto& w = f.window;
     ui::Form_Load(w);
     const auto records = w.table.records.size();
-    w.check_constant.value = 1;
+    w.check_constant.value = platform::CheckState::ticked;
 
     w.button_progid.value = false;
     w.button_description.value = true;
@@ -159,7 +159,7 @@ TEST(StartUp, GroupingSwitchRebuildsAndShowsFirstNode) {
     EXPECT_EQ(roots, (std::vector<Text>{L"Aardvark animal", L"First beta", L"Second beta"}));
     EXPECT_EQ(w.TreeView.selected, w.TreeView.roots[0]);
     EXPECT_EQ(w.label_progid.caption, L"Aardvark");
-    EXPECT_EQ(w.check_constant.value, 1);
+    EXPECT_EQ(w.check_constant.value, platform::CheckState::ticked);
     EXPECT_TRUE(w.list_constant.visible);
     EXPECT_EQ(w.table.records.size(), records);
 

@@ -103,7 +103,7 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
         });
     };
     list(class_name, platform::search_members);
-    if (view.constants_box == 1) {
+    if (view.constants_box == platform::CheckState::ticked) {
         guarded([&] {
             for (const auto& group : library->constant_groups())
                 if (group.group_attribute == 0) list(group.name, platform::search_constants);

@@ -19,7 +19,7 @@ struct InspectionView {
     MemberLists lists;
     platform::Label& label_file;
     platform::Label& label_subclass;
-    int constants_box;              // the value of the "Constants" check box
+    platform::CheckState constants_box;  // the value of the "Constants" check box
     Text& class_override;
     std::function<void()> arrange;  // the member list layout, run at the end of every path
 };

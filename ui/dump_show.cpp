@@ -42,7 +42,8 @@ const catalogue::ClassRecord* find_progid(const catalogue::ClassTable& table, co
 
 void select_for_show(MainWindow& window, const catalogue::ClassRecord& record,
                      const ShowOptions& options) {
-    window.check_constant.value = options.constants ? 1 : 0;
+    window.check_constant.value =
+        options.constants ? platform::CheckState::ticked : platform::CheckState::unticked;
     const auto node = node_of(window, record);
     if (!node) {
         if (options.class_name) window.class_override = *options.class_name;

@@ -150,8 +150,9 @@ std::size_t inspect(platform::TypeLibReader& reader, const std::wstring& path, i
     platform::win32::OleVariants variants;
     Window w;
     typeinfo::show_class({reader, registry, variants},
-                         {{w.constants, w.properties, w.methods, w.events},
-                          w.label_file, w.label_subclass, 0, w.class_override, [] {}},
+                         {{w.constants, w.properties, w.methods, w.events}, w.label_file,
+                          w.label_subclass, platform::CheckState::unticked, w.class_override,
+                          [] {}},
                          path, guid_text(class_guid(k)), L"");
     return w.properties.rows.size() + w.methods.rows.size();
 }

@@ -98,7 +98,7 @@ TEST_F(DictionaryTest, OptionButtonsAndTheBoxActOnClicks) {
     auto& m = w.model;
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
     SendMessageW(w.of(m.check_constant), BM_CLICK, 0, 0);
-    EXPECT_EQ(m.check_constant.value, 1);
+    EXPECT_EQ(m.check_constant.value, platform::CheckState::ticked);
     EXPECT_EQ(text_of(w.of(m.label_classid)), dictionary_clsid);
     EXPECT_TRUE(IsWindowVisible(w.of(m.list_constant)));
     EXPECT_GT(SendMessageW(w.of(m.list_constant), LVM_GETITEMCOUNT, 0, 0), 0);

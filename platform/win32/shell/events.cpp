@@ -40,9 +40,10 @@ void option_clicked(Shell& shell, platform::OptionButton& clicked, platform::Opt
 void check_clicked(Shell& shell) {
     HWND box = window_of(shell, shell.model.check_constant);
     const LRESULT state = SendMessageW(box, BM_GETCHECK, 0, 0);
-    shell.model.check_constant.value = state == BST_CHECKED         ? 1
-                                       : state == BST_INDETERMINATE ? 2
-                                                                    : 0;
+    using platform::CheckState;
+    shell.model.check_constant.value = state == BST_CHECKED         ? CheckState::ticked
+                                       : state == BST_INDETERMINATE ? CheckState::grayed
+                                                                    : CheckState::unticked;
     run_handler(shell, ui::check_constant_Click);
 }
 

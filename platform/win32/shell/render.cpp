@@ -127,9 +127,11 @@ void render_values(Shell& shell) {
     }
     if (!m.button_progid.value && !m.button_description.value)
         set_style_bit(window_of(shell, m.button_progid), WS_TABSTOP, true);
-    const int tick = m.check_constant.value;
+    const auto tick = m.check_constant.value;
     render_check(window_of(shell, m.check_constant),
-                 tick == 1 ? BST_CHECKED : tick == 2 ? BST_INDETERMINATE : BST_UNCHECKED);
+                 tick == platform::CheckState::ticked   ? BST_CHECKED
+                 : tick == platform::CheckState::grayed ? BST_INDETERMINATE
+                                                        : BST_UNCHECKED);
 }
 
 // A column without a width of its own gets an inch.
