@@ -222,7 +222,7 @@ LibraryState get_library(Reader& in, const Text& requested) {
 }
 
 struct RemoteSearch {
-    std::int32_t kind = 0;
+    SearchKind kind = search_members;
     Fallible<std::vector<MemberHit>> hits;
     std::vector<Fallible<MemberDetail>> details;  // one a hit
     std::size_t cursor = 0;  // where the next member_detail starts looking
@@ -253,16 +253,16 @@ public:
         return state_->help.get();
     }
 
-    void set_type_filter(std::int32_t type_flags, std::int32_t, std::int32_t) override {
+    void set_type_filter(TypeFlags type_flags, std::int32_t, std::int32_t) override {
         type_filter_ = type_flags;
     }
 
-    void set_member_filter(std::int32_t function_flags, std::int32_t variable_flags) override {
+    void set_member_filter(FuncFlags function_flags, VarFlags variable_flags) override {
         function_filter_ = function_flags;
         variable_filter_ = variable_flags;
     }
 
-    SearchHandle make_search(const Text& type_name, std::int32_t kind) override {
+    SearchHandle make_search(const Text& type_name, SearchKind kind) override {
         if (!state_) throw ComponentFailure("no library");
         Writer out;
         out.value(Request::search);
@@ -338,11 +338,13 @@ private:
 
     RemoteTypeLibReader& reader_;
     std::optional<LibraryState> state_;  // nothing for a library that holds no file
-    std::int32_t type_filter_ = 0, function_filter_ = 0, variable_filter_ = 0;
+    TypeFlags type_filter_{};
+    FuncFlags function_filter_{};
+    VarFlags variable_filter_{};
     std::vector<RemoteSearch> searches_;
 };
 
-void put_search(Writer& out, TypeLibrary& library, const Text& type_name, std::int32_t kind) {
+void put_search(Writer& out, TypeLibrary& library, const Text& type_name, SearchKind kind) {
     SearchHandle handle = 0;
     try {
         handle = library.make_search(type_name, kind);
@@ -432,11 +434,11 @@ std::string TypeLibraryServer::answer(const std::string& request) {
                 break;
             }
             case Request::search: {
-                const auto types = in.value<std::int32_t>();
-                const auto functions = in.value<std::int32_t>();
-                const auto variables = in.value<std::int32_t>();
+                const auto types = in.value<TypeFlags>();
+                const auto functions = in.value<FuncFlags>();
+                const auto variables = in.value<VarFlags>();
                 const Text type_name = in.text();
-                const auto search_kind = in.value<std::int32_t>();
+                const auto search_kind = in.value<SearchKind>();
                 in.end();
                 TypeLibrary& library = opened(path);
                 // A filter that cannot be set leaves the search unfiltered, as a skipped

@@ -18,7 +18,27 @@ namespace tessaline::platform {
 using SearchHandle = std::int32_t;
 inline constexpr std::int32_t constants_search_bit = 1 << 26;
 
+// What a search lists: the members of a class, its events, or a constant group's constants.
 enum SearchKind : std::int32_t { search_members = 1, search_events = 2, search_constants = 4 };
+
+// The flag bits that the filters name, numbered as TYPEFLAGS, FUNCFLAGS and VARFLAGS.
+enum class TypeFlags : std::int32_t { TYPEFLAG_FRESTRICTED = 0x200 };
+enum class FuncFlags : std::int32_t { FUNCFLAG_FRESTRICTED = 0x1, FUNCFLAG_FNONBROWSABLE = 0x400 };
+enum class VarFlags : std::int32_t { VARFLAG_FRESTRICTED = 0x80, VARFLAG_FNONBROWSABLE = 0x400 };
+template <>
+inline constexpr bool is_bit_flags<TypeFlags> = true;
+template <>
+inline constexpr bool is_bit_flags<FuncFlags> = true;
+template <>
+inline constexpr bool is_bit_flags<VarFlags> = true;
+
+// What class inspection keeps out of its searches: restricted types (512), and restricted or
+// non-browsable functions (0x401) and variables (0x480).
+inline constexpr TypeFlags excluded_types = TypeFlags::TYPEFLAG_FRESTRICTED;
+inline constexpr FuncFlags excluded_functions =
+    FuncFlags::FUNCFLAG_FRESTRICTED | FuncFlags::FUNCFLAG_FNONBROWSABLE;
+inline constexpr VarFlags excluded_variables =
+    VarFlags::VARFLAG_FRESTRICTED | VarFlags::VARFLAG_FNONBROWSABLE;
 
 // A hit's invocation kind, numbered as INVOKEKIND, with 16 for an event. A property's
 // accessors come as one hit, their bits joined; a constant's hit has kind 0.
@@ -102,12 +122,12 @@ public:
     virtual std::vector<CoClassEntry> coclass_entries() = 0;
     virtual std::vector<ConstantEntry> constant_groups() = 0;
     virtual Text help_text(std::int32_t context) = 0;
-    // (512, 0, -1): restricted types stay out of searches.
-    virtual void set_type_filter(std::int32_t type_flags, std::int32_t, std::int32_t) = 0;
-    // (1025, 1152): restricted or hidden functions and variables stay out.
-    virtual void set_member_filter(std::int32_t function_flags, std::int32_t variable_flags) = 0;
+    // (excluded_types, 0, -1): types with any of those flags stay out of searches.
+    virtual void set_type_filter(TypeFlags type_flags, std::int32_t, std::int32_t) = 0;
+    // (excluded_functions, excluded_variables): members with any of those flags stay out.
+    virtual void set_member_filter(FuncFlags function_flags, VarFlags variable_flags) = 0;
     // Fails when the library holds no type of that name fit for the kind.
-    virtual SearchHandle make_search(const Text& type_name, std::int32_t kind) = 0;
+    virtual SearchHandle make_search(const Text& type_name, SearchKind kind) = 0;
     virtual std::vector<MemberHit> find_members(SearchHandle search, std::int32_t flags) = 0;
     virtual MemberDetail member_detail(SearchHandle search, InvokeKind invoke_kind,
                                        std::int32_t member_id, std::int32_t) = 0;

@@ -107,9 +107,9 @@ std::string observe(TypeLibrary& library) {
                 return s;
             }) + "\n";
     seen += "help " + or_fails([&] { return to_utf8(library.help_text(0)); }) + "\n";
-    library.set_type_filter(512, 0, -1);
-    library.set_member_filter(1025, 1152);
-    const std::pair<Text, std::int32_t> searches[] = {
+    library.set_type_filter(excluded_types, 0, -1);
+    library.set_member_filter(excluded_functions, excluded_variables);
+    const std::pair<Text, SearchKind> searches[] = {
         {L"Thing", search_members}, {L"Thing", search_events}, {L"Thing", search_constants},
         {L"Colours", search_constants}, {L"Silent", search_members}, {L"Missing", search_members}};
     for (const auto& [name, kind] : searches) {

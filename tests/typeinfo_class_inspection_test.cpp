@@ -170,7 +170,7 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
             w.server_library().fail.*flag = true;
         };
     };
-    auto fail_search = [](const Text& name, std::int32_t kind) {
+    auto fail_search = [](const Text& name, SearchKind kind) {
         return [name, kind](World& w) {
             w.box = CheckState::ticked;
             w.server_library().fail.make_search.insert({name, kind});

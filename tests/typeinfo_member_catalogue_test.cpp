@@ -24,7 +24,7 @@ struct Catalogue {
     FakeType& type() { return reader.files[L"lib"].types[L"T"]; }
 
     // Lists one search of T; true when the listing ended with a failure.
-    bool list(std::int32_t kind) {
+    bool list(SearchKind kind) {
         auto library = reader.library_from_file(L"lib");
         const auto search = library->make_search(L"T", kind);
         try {
@@ -207,7 +207,7 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
 
     struct Case {
         const char* note;
-        std::int32_t kind;
+        SearchKind kind;
         FakeMember failing;
         Rows expected;  // of the list that B belongs to
     };

@@ -93,10 +93,12 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
     if (class_name.empty()) return false;
 
     guarded([&] { view.label_file.tooltip = library->help_text(0); });
-    guarded([&] { library->set_type_filter(512, 0, -1); });
-    guarded([&] { library->set_member_filter(1025, 1152); });
+    guarded([&] { library->set_type_filter(platform::excluded_types, 0, -1); });
+    guarded([&] {
+        library->set_member_filter(platform::excluded_functions, platform::excluded_variables);
+    });
 
-    const auto list = [&](const Text& type_name, std::int32_t kind) {
+    const auto list = [&](const Text& type_name, platform::SearchKind kind) {
         guarded([&] {
             list_members(*library, library->make_search(type_name, kind), services.variants,
                          view.lists);

@@ -16,9 +16,9 @@ struct NoLibrary final : platform::TypeLibrary {
     std::vector<platform::CoClassEntry> coclass_entries() override { return {}; }
     std::vector<platform::ConstantEntry> constant_groups() override { return {}; }
     Text help_text(std::int32_t) override { return {}; }
-    void set_type_filter(std::int32_t, std::int32_t, std::int32_t) override {}
-    void set_member_filter(std::int32_t, std::int32_t) override {}
-    platform::SearchHandle make_search(const Text&, std::int32_t) override {
+    void set_type_filter(platform::TypeFlags, std::int32_t, std::int32_t) override {}
+    void set_member_filter(platform::FuncFlags, platform::VarFlags) override {}
+    platform::SearchHandle make_search(const Text&, platform::SearchKind) override {
         throw platform::ComponentFailure("no library");
     }
     std::vector<platform::MemberHit> find_members(platform::SearchHandle, std::int32_t) override {

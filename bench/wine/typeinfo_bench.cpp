@@ -150,8 +150,8 @@ std::size_t inspect(platform::TypeLibReader& reader, const std::wstring& path) {
     for (const auto& entry : library->coclass_entries())
         if (entry.name == L"Big") class_name = entry.name;
     library->help_text(0);
-    library->set_type_filter(512, 0, -1);
-    library->set_member_filter(1025, 1152);
+    library->set_type_filter(platform::excluded_types, 0, -1);
+    library->set_member_filter(platform::excluded_functions, platform::excluded_variables);
     const typeinfo::MemberLists lists{constants, properties, methods, events};
     typeinfo::list_members(*library, library->make_search(class_name, platform::search_members),
                            variants, lists);

@@ -71,7 +71,7 @@ Text guid_text(const GUID& guid) {
     return n > 0 ? Text(text, static_cast<std::size_t>(n - 1)) : Text();
 }
 
-bool fits_kind(TYPEKIND type, std::int32_t kind) {
+bool fits_kind(TYPEKIND type, SearchKind kind) {
     switch (kind) {
         case search_members:
             return type == TKIND_COCLASS || type == TKIND_INTERFACE || type == TKIND_DISPATCH;
@@ -147,7 +147,7 @@ struct Member {
 };
 
 struct Search {
-    std::int32_t kind = 0;
+    SearchKind kind = search_members;
     std::vector<ComPtr<ITypeInfo>> types;  // the searched interface first, then its bases
     std::optional<std::vector<Member>> members;
     std::size_t cursor = 0;  // where the next member_detail starts looking
@@ -300,15 +300,16 @@ public:
         return help.text();
     }
 
-    void set_type_filter(std::int32_t type_flags, std::int32_t, std::int32_t) override {
-        excluded_types_ = static_cast<WORD>(type_flags);
+    void set_type_filter(TypeFlags type_flags, std::int32_t, std::int32_t) override {
+        excluded_types_ = static_cast<WORD>(bits_of(type_flags));
     }
 
-    void set_member_filter(std::int32_t function_flags, std::int32_t variable_flags) override {
-        filters_ = {static_cast<WORD>(function_flags), static_cast<WORD>(variable_flags)};
+    void set_member_filter(FuncFlags function_flags, VarFlags variable_flags) override {
+        filters_ = {static_cast<WORD>(bits_of(function_flags)),
+                    static_cast<WORD>(bits_of(variable_flags))};
     }
 
-    SearchHandle make_search(const Text& type_name, std::int32_t kind) override {
+    SearchHandle make_search(const Text& type_name, SearchKind kind) override {
         const TypeEntry* entry = nullptr;
         for (const auto& type : loaded_->types)
             if (fits_kind(type.kind, kind) && !(type.flags & excluded_types_) &&

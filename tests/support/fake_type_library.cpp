@@ -50,19 +50,21 @@ public:
         return content_.help_text;
     }
 
-    void set_type_filter(std::int32_t type_flags, std::int32_t second,
+    void set_type_filter(platform::TypeFlags type_flags, std::int32_t second,
                          std::int32_t third) override {
-        log(L"set_type_filter " + number(type_flags) + L" " + number(second) + L" " +
-            number(third));
+        log(L"set_type_filter " + number(platform::bits_of(type_flags)) + L" " + number(second) +
+            L" " + number(third));
         if (content_.fail.type_filter) throw ComponentFailure("set_type_filter");
     }
 
-    void set_member_filter(std::int32_t function_flags, std::int32_t variable_flags) override {
-        log(L"set_member_filter " + number(function_flags) + L" " + number(variable_flags));
+    void set_member_filter(platform::FuncFlags function_flags,
+                           platform::VarFlags variable_flags) override {
+        log(L"set_member_filter " + number(platform::bits_of(function_flags)) + L" " +
+            number(platform::bits_of(variable_flags)));
         if (content_.fail.member_filter) throw ComponentFailure("set_member_filter");
     }
 
-    platform::SearchHandle make_search(const Text& type_name, std::int32_t kind) override {
+    platform::SearchHandle make_search(const Text& type_name, platform::SearchKind kind) override {
         log(L"make_search " + type_name + L" " + number(kind));
         if (!content_.types.contains(type_name) ||
             content_.fail.make_search.contains({type_name, kind}))

@@ -28,7 +28,7 @@ Text faulty_helper() { return helper_of(test::build_path(TESSALINE_TEST_BIN) + L
 Text everything_listed(TypeLibReader& reader, const Text& path) {
     auto library = reader.library_from_file(path);
     Text listed = library->file_path() + L"\n" + library->help_text(0) + L"\n";
-    std::vector<std::pair<Text, std::int32_t>> searches;
+    std::vector<std::pair<Text, platform::SearchKind>> searches;
     for (const auto& entry : library->coclass_entries()) {
         listed += entry.name + L" " + entry.guid_text + L"\n";
         searches.push_back({entry.name, search_members});

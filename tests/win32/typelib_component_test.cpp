@@ -21,8 +21,8 @@ bool fails(auto&& operation) {
 std::unique_ptr<TypeLibrary> widgets() {
     win32::OleTypeLibReader reader;
     auto library = reader.library_from_file(fixture_library(L"widgets"));
-    library->set_type_filter(512, 0, -1);
-    library->set_member_filter(1025, 1152);
+    library->set_type_filter(excluded_types, 0, -1);
+    library->set_member_filter(excluded_functions, excluded_variables);
     return library;
 }
 
@@ -46,7 +46,7 @@ TEST(TypeLibraryComponent, SearchesNeedATypeFitForTheirKind) {
     struct Case {
         const char* note;
         Text type_name;
-        std::int32_t kind;
+        SearchKind kind;
         bool made;
     };
     const Case cases[] = {
@@ -64,7 +64,7 @@ TEST(TypeLibraryComponent, SearchesNeedATypeFitForTheirKind) {
         {"a coclass's constants", L"Widget", search_constants, false},
         {"a class without events", L"Panel", search_events, false},
         {"an interface's events", L"IWidget", search_events, false},
-        {"an unknown kind", L"Widget", 3, false},
+        {"an unknown kind", L"Widget", SearchKind{3}, false},
     };
     auto library = widgets();
     for (const auto& c : cases) {

@@ -42,10 +42,10 @@ std::vector<char> library_resource(const Text& dll) {
 
 // Everything a class inspection would ask of the library.
 void inspect_everything(TypeLibrary& library) {
-    library.set_type_filter(512, 0, -1);
-    library.set_member_filter(1025, 1152);
+    library.set_type_filter(excluded_types, 0, -1);
+    library.set_member_filter(excluded_functions, excluded_variables);
     SearchRows rows;
-    std::vector<std::pair<Text, std::int32_t>> searches;
+    std::vector<std::pair<Text, platform::SearchKind>> searches;
     for (const auto& entry : library.coclass_entries()) {
         searches.push_back({entry.name, search_members});
         searches.push_back({entry.name, search_events});

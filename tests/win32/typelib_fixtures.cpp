@@ -196,10 +196,11 @@ Text rows_text(const SearchRows& rows) {
     return text;
 }
 
-SearchRows list_search(platform::TypeLibrary& library, const Text& type_name, std::int32_t kind) {
+SearchRows list_search(platform::TypeLibrary& library, const Text& type_name,
+                       platform::SearchKind kind) {
     platform::win32::OleVariants variants;
-    library.set_type_filter(512, 0, -1);
-    library.set_member_filter(1025, 1152);
+    library.set_type_filter(platform::excluded_types, 0, -1);
+    library.set_member_filter(platform::excluded_functions, platform::excluded_variables);
     SearchRows rows;
     typeinfo::list_members(library, library.make_search(type_name, kind), variants,
                            {rows.constants, rows.properties, rows.methods, rows.events});

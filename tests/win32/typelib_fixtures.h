@@ -37,6 +37,7 @@ struct SearchRows {
 Text rows_text(const SearchRows& rows);
 
 // The rows of one search of the named type, with the filters class inspection sets.
-SearchRows list_search(platform::TypeLibrary& library, const Text& type_name, std::int32_t kind);
+SearchRows list_search(platform::TypeLibrary& library, const Text& type_name,
+                       platform::SearchKind kind);
 
 }  // namespace tessaline::typelib_test

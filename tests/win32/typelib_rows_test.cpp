@@ -11,7 +11,7 @@ struct RowsCase {
     const char* note;
     Text library;  // a fixture's name, "generated", "orphan" or a path
     Text type_name;
-    std::int32_t kind;
+    SearchKind kind;
     Text rows;
 };
 
