@@ -10,8 +10,9 @@ of damage and what was done. The same seed and sources give the same corpus.
 Kinds of damage:
   field       a field of the header, the segment directory, a type-info record, a
               function or variable record, a parameter entry, the type table or an
-              array description overwritten with a boundary value (0, -1, 1, 0x7FFF,
-              0x8000, 0x7FFFFFFF, 0x80000000, the value +-1, the file's size)
+              array description overwritten with a boundary value (0, -1, 1, 2, 0x7FFF,
+              0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, the value +-1, the
+              file's size)
   family      the inconsistent combinations oleaut32 is known to fall over
   truncated   the file cut at a record boundary
   resource    the same inside a DLL's TYPELIB resource, and damage to its resource
@@ -135,7 +136,8 @@ class Msft:
 
 def boundary_values(old, size, file_size):
     bits = 8 * size
-    values = [0, -1, 1, 0x7FFF, 0x8000, 0x7FFFFFFF, 0x80000000, old + 1, old - 1, file_size]
+    values = [0, -1, 1, 2, 0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000,
+              old + 1, old - 1, file_size]
     mask = (1 << bits) - 1
     return sorted({v & mask for v in values})
 
