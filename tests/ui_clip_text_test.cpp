@@ -12,10 +12,9 @@
 namespace tessaline::test {
 namespace {
 
-enum class List { constants, properties, methods, events };
+using List = ui::MemberListKind;
 
-// The list's entry in the window's table of member lists, which is in this order.
-const ui::MemberList& plan_of(List list) { return ui::member_lists()[static_cast<std::size_t>(list)]; }
+const ui::MemberList& plan_of(List list) { return ui::member_list(list); }
 
 platform::ListModel& list_of(ui::MainWindow& w, List list) { return w.*plan_of(list).list; }
 

@@ -23,4 +23,8 @@ const std::array<MemberList, 4>& member_lists() {
     return lists;
 }
 
+const MemberList& member_list(MemberListKind kind) {
+    return member_lists()[static_cast<std::size_t>(kind)];
+}
+
 }  // namespace tessaline::ui

@@ -23,7 +23,11 @@ struct MemberList {
     void (*item_click)(MainWindow& window, std::size_t row);
 };
 
+// Which of the four member lists; their order in member_lists().
+enum class MemberListKind : std::size_t { constants, properties, methods, events };
+
 // list_constant, list_property, list_method, list_event.
 const std::array<MemberList, 4>& member_lists();
+const MemberList& member_list(MemberListKind kind);
 
 }  // namespace tessaline::ui

@@ -7,14 +7,18 @@
 namespace tessaline::platform::win32 {
 namespace {
 
-// Another program may hold the clipboard for a moment; it cannot be waited for, only
-// retried. Under Wine the first attempt against a program that holds it and pumps no
-// messages may itself block for about 5 s.
+// Another program may hold the clipboard for a moment, and OpenClipboard fails while it
+// does; it cannot be waited for, only retried: a second in all. Under Wine the first
+// attempt against a program that holds it and pumps no messages may itself block for
+// about 5 s.
+// https://learn.microsoft.com/windows/win32/api/winuser/nf-winuser-openclipboard
+constexpr int open_attempts = 8;
+constexpr DWORD open_retry_ms = 125;
+
 bool open_with_retries(HWND owner) {
-    constexpr int attempts = 8;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
+    for (int attempt = 0; attempt < open_attempts; ++attempt) {
         if (OpenClipboard(owner)) return true;
-        Sleep(125);
+        Sleep(open_retry_ms);
     }
     return false;
 }

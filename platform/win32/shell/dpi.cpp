@@ -72,11 +72,12 @@ void adjust_window_rect(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi) {
 }
 
 int twips_to_pixels(unsigned dpi, float twips) {
-    return MulDiv(static_cast<int>(std::lround(twips)), static_cast<int>(dpi), 1440);
+    return MulDiv(static_cast<int>(std::lround(twips)), static_cast<int>(dpi), twips_per_inch);
 }
 
 float pixels_to_twips(unsigned dpi, int pixels) {
-    return static_cast<float>(pixels) * 1440.0f / static_cast<float>(dpi);
+    return static_cast<float>(pixels) * static_cast<float>(twips_per_inch) /
+           static_cast<float>(dpi);
 }
 
 }  // namespace tessaline::platform::win32::shell

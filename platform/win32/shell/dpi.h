@@ -15,6 +15,9 @@ unsigned window_dpi(HWND window);
 // The outer rectangle of a window with that client rectangle, styles and DPI.
 void adjust_window_rect(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi);
 
+// A twip is a twentieth of a point: 1440 to the inch, whatever the screen.
+inline constexpr int twips_per_inch = 1440;
+
 // THE conversion of the models' twips to the window's pixels: twips * dpi / 1440, rounded.
 int twips_to_pixels(unsigned dpi, float twips);
 

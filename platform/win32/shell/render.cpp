@@ -135,7 +135,7 @@ void render_values(Shell& shell) {
 }
 
 // A column without a width of its own gets an inch.
-constexpr float default_column_twips = 1440;
+constexpr float default_column_twips = twips_per_inch;
 
 void render_columns(Shell& shell, BoundList& list) {
     const auto& columns = list.model->columns;
