@@ -104,8 +104,9 @@ FunctionView read_function(ITypeInfo& owner, const FUNCDESC& desc, bool assignin
         detail.value_type = read_type(owner, param.tdesc);
         view.parameters.parameters.push_back(std::move(detail));
     }
-    // The parameter array of a vararg function may be left out by a Basic caller, as an
-    // optional one may; type libraries do not flag it so.
+    // The parameter array of a vararg function (cParamsOpt -1) may be left out by a Basic
+    // caller, as an optional one may; type libraries do not flag it so.
+    // https://learn.microsoft.com/windows/win32/api/oaidl/ns-oaidl-funcdesc
     if (desc.cParamsOpt == -1 && !view.parameters.parameters.empty())
         view.parameters.parameters.back().optional_flag = 1;
     return view;

@@ -107,7 +107,9 @@ ComPtr<ITypeInfo> implemented(const ComPtr<ITypeInfo>& coclass, bool source) {
     return referenced(*coclass.get(), reference);
 }
 
-// For a dual interface its dispatch view, the one Basic sees; any other type as it is.
+// For a dual interface its dispatch view, the one Basic sees; any other type as it is. Index
+// -1 of a dual interface's implemented types names its partner dispinterface.
+// https://learn.microsoft.com/openspecs/windows_protocols/ms-oaut/7225fbad-7ad0-458b-b149-2e854364fbfd
 ComPtr<ITypeInfo> dispatch_view(ComPtr<ITypeInfo> type) {
     const TypeAttr attr = type_attr(type);
     HREFTYPE reference = 0;

@@ -45,7 +45,9 @@ unsigned system_dpi() {
 void become_dpi_aware() {
     // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, spelled out: older SDK headers lack it.
     const auto per_monitor_v2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
-    // When the manifest already made the process aware, the call fails and is harmless.
+    // When the manifest already made the process aware, the call fails (ERROR_ACCESS_DENIED)
+    // and is harmless.
+    // https://learn.microsoft.com/windows/win32/api/winuser/nf-winuser-setprocessdpiawarenesscontext
     if (auto set = dpi_functions().set_awareness_context) {
         set(per_monitor_v2);
         return;
