@@ -313,6 +313,7 @@ LRESULT mouse_up_message(Shell& shell, HWND window, UINT message, WPARAM wparam,
 
 // A push button outside a dialog is not pressed by Enter: the dialog navigation would
 // press only a default button. Enter on the focused button clicks it, as Space does.
+// https://learn.microsoft.com/windows/win32/api/winuser/nf-winuser-isdialogmessagew
 LRESULT enter_clicks_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                              UINT_PTR id) {
     switch (message) {

@@ -73,9 +73,11 @@ void run_handler(Shell& shell, Handler&& handler) {
     after_handler(shell);
 }
 
-// The message boundary: a C++ exception must not unwind through user32's frames, so
-// whatever the handling of one message throws ends here, and the message is answered with
-// `otherwise`. The window goes on with the next message.
+// The message boundary: a C++ exception must not unwind through user32's frames (64-bit
+// Windows may swallow it there, or end the process), so whatever the handling of one
+// message throws ends here, and the message is answered with `otherwise`. The window goes
+// on with the next message.
+// https://learn.microsoft.com/windows/win32/api/winuser/nc-winuser-wndproc
 template <typename Handling>
 LRESULT at_message_boundary(Handling&& handling, LRESULT otherwise) noexcept {
     try {

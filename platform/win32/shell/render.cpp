@@ -57,9 +57,11 @@ void render_window(Shell& shell) {
     shell.shown_client = client;
 }
 
-// A control gets its tool when it first has a tooltip: the tool subclasses the control,
-// and under Wine that makes every message to it slow (a tree of 20,000 nodes fills seven
-// times slower), so the tree and the lists, which never have one, go without.
+// A control gets its tool when it first has a tooltip: the tool subclasses the control
+// (TTF_SUBCLASS), and under Wine that makes every message to it slow (a tree of 20,000
+// nodes fills seven times slower), so the tree and the lists, which never have one, go
+// without.
+// https://learn.microsoft.com/windows/win32/api/commctrl/ns-commctrl-tttoolinfow
 // A label whose caption it cannot show whole has the caption as its tooltip, unless the
 // label has a tooltip of its own.
 Text tooltip_of(const BoundControl& bound) {
