@@ -65,6 +65,7 @@ OleVariant to_ole(const Variant& value) {
         default: fail("no scalar value of this type");
     }
     // V_DECIMAL overlays the whole VARIANT, its type field included: set the type last.
+    // https://learn.microsoft.com/windows/win32/api/oaidl/ns-oaidl-variant
     V_VT(&v) = value.type;
     return result;
 }
