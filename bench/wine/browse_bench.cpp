@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/wine/bench_support.h"
 #include "platform/controls.h"
 #include "platform/remote_type_library.h"
 #include "platform/win32/helper_process.h"
@@ -31,6 +32,11 @@ namespace {
 using namespace tessaline;
 using platform::win32::Bstr;
 using platform::win32::ComPtr;
+using bench::median;
+using bench::must;
+using bench::ole;
+using bench::seconds_of;
+using bench::helper_command;
 
 constexpr int class_count = 200;
 constexpr int members_per_class = 40;
@@ -38,14 +44,6 @@ constexpr int inspected = 50;
 constexpr int enum_count = 100;
 constexpr int constants_per_enum = 100;
 
-void must(HRESULT hr, const char* what) {
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "%s failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
-        std::exit(1);
-    }
-}
-
-LPOLESTR ole(std::wstring& text) { return text.data(); }
 
 GUID class_guid(int k) { return GUID{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 1, BYTE(k >> 8), BYTE(k)}}; }
 GUID interface_guid(int k) { return GUID{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 2, BYTE(k >> 8), BYTE(k)}}; }
@@ -157,18 +155,6 @@ std::size_t inspect(platform::TypeLibReader& reader, const std::wstring& path, i
     return w.properties.rows.size() + w.methods.rows.size();
 }
 
-void read_type(ITypeInfo& info, const TYPEDESC& desc, std::size_t& read) {
-    const TYPEDESC* t = &desc;
-    while (t->vt == VT_PTR || t->vt == VT_SAFEARRAY) t = t->lptdesc;
-    read += t->vt;
-    if (t->vt == VT_USERDEFINED) {
-        ComPtr<ITypeInfo> referenced;
-        Bstr name;
-        if (SUCCEEDED(info.GetRefTypeInfo(t->hreftype, referenced.put())))
-            referenced->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr);
-    }
-}
-
 // The names, types and help strings of one class's interface, straight from ITypeInfo.
 // Returns the members walked.
 std::size_t bare_class(ITypeLib& library, int k) {
@@ -180,18 +166,7 @@ std::size_t bare_class(ITypeLib& library, int k) {
     must(coclass->GetRefTypeInfo(reference, info.put()), "GetRefTypeInfo");
     const auto attr = platform::win32::type_attr(info);
     std::size_t read = 0;  // what was read, so that nothing is left out as unused
-    for (UINT f = 0; f < attr->cFuncs; ++f) {
-        const auto desc = platform::win32::func_desc(info, f);
-        BSTR raw[8] = {};
-        UINT count = 0;
-        info->GetNames(desc->memid, raw, 8, &count);
-        std::vector<Bstr> names(count);
-        for (UINT n = 0; n < count; ++n) *names[n].put() = raw[n];
-        Bstr name, help;
-        info->GetDocumentation(desc->memid, name.put(), help.put(), nullptr, nullptr);
-        read_type(*info.get(), desc->elemdescFunc.tdesc, read);
-        for (SHORT p = 0; p < desc->cParams; ++p) read_type(*info.get(), desc->lprgelemdescParam[p].tdesc, read);
-    }
+    for (UINT f = 0; f < attr->cFuncs; ++f) bench::read_function(info, f, read);
     return read > 0 ? attr->cFuncs : 0;
 }
 
@@ -211,25 +186,6 @@ void touch(const std::wstring& path) {
 
 // The classes visited: 50 different ones, spread over the library.
 int visited(int step) { return (step * 7) % class_count; }
-
-double seconds_of(auto&& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The dump, as the helper the programs start: TESSALINE_DUMP is its host path, which
-// Wine puts on the drive of the current folder.
-std::wstring helper_command() {
-    wchar_t full[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameW(TESSALINE_DUMP, MAX_PATH * 4, full, nullptr);
-    return L"\"" + std::wstring(full, n) + L"\" " + platform::win32::helper_switch;
-}
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 }  // namespace
 

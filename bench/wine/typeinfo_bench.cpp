@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/wine/bench_support.h"
 #include "platform/controls.h"
 #include "platform/win32/bstr.h"
 #include "platform/remote_type_library.h"
@@ -27,19 +28,17 @@ namespace {
 using namespace tessaline;
 using platform::win32::Bstr;
 using platform::win32::ComPtr;
+using bench::median;
+using bench::must;
+using bench::ole;
+using bench::read_type;
+using bench::seconds_of;
+using bench::helper_command;
 
 constexpr int member_count = 5000;
 constexpr int enum_count = 200;
 constexpr int constants_per_enum = 100;
 
-void must(HRESULT hr, const char* what) {
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "%s failed: 0x%08lX\n", what, static_cast<unsigned long>(hr));
-        std::exit(1);
-    }
-}
-
-LPOLESTR ole(std::wstring& text) { return text.data(); }
 
 // One class of member_count members (methods with and without a value, properties) and
 // enum_count enums of constants_per_enum constants, each with a help string.
@@ -168,18 +167,6 @@ std::size_t inspect(platform::TypeLibReader& reader, const std::wstring& path) {
     return constants.rows.size() + properties.rows.size() + methods.rows.size();
 }
 
-void read_type(ITypeInfo& info, const TYPEDESC& desc, std::size_t& read) {
-    const TYPEDESC* t = &desc;
-    while (t->vt == VT_PTR || t->vt == VT_SAFEARRAY) t = t->lptdesc;
-    read += t->vt;
-    if (t->vt == VT_USERDEFINED) {
-        ComPtr<ITypeInfo> referenced;
-        Bstr name;
-        if (SUCCEEDED(info.GetRefTypeInfo(t->hreftype, referenced.put())))
-            referenced->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr);
-    }
-}
-
 // The same names, types and help strings read straight from ITypeInfo.
 std::size_t bare_walk(const std::wstring& path) {
     ComPtr<ITypeLib> library;
@@ -189,18 +176,7 @@ std::size_t bare_walk(const std::wstring& path) {
         ComPtr<ITypeInfo> info;
         must(library->GetTypeInfo(t, info.put()), "GetTypeInfo");
         const auto attr = platform::win32::type_attr(info);
-        for (UINT f = 0; f < attr->cFuncs; ++f) {
-            const auto desc = platform::win32::func_desc(info, f);
-            BSTR raw[8] = {};
-            UINT count = 0;
-            info->GetNames(desc->memid, raw, 8, &count);
-            std::vector<Bstr> names(count);
-            for (UINT n = 0; n < count; ++n) *names[n].put() = raw[n];
-            Bstr name, help;
-            info->GetDocumentation(desc->memid, name.put(), help.put(), nullptr, nullptr);
-            read_type(*info.get(), desc->elemdescFunc.tdesc, read);
-            for (SHORT p = 0; p < desc->cParams; ++p) read_type(*info.get(), desc->lprgelemdescParam[p].tdesc, read);
-        }
+        for (UINT f = 0; f < attr->cFuncs; ++f) bench::read_function(info, f, read);
         for (UINT v = 0; v < attr->cVars; ++v) {
             const auto desc = platform::win32::var_desc(info, v);
             Bstr name, help;
@@ -210,25 +186,6 @@ std::size_t bare_walk(const std::wstring& path) {
         ++read;
     }
     return read;
-}
-
-double seconds_of(auto&& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The dump, as the helper the programs start: TESSALINE_DUMP is its host path, which
-// Wine puts on the drive of the current folder.
-std::wstring helper_command() {
-    wchar_t full[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameW(TESSALINE_DUMP, MAX_PATH * 4, full, nullptr);
-    return L"\"" + std::wstring(full, n) + L"\" " + platform::win32::helper_switch;
-}
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace
