@@ -24,6 +24,7 @@
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/type_descs.h"
 #include "platform/win32/type_library_win32.h"
+#include "platform/win32/unique_resource.h"
 #include "platform/win32/variant_win32.h"
 #include "typeinfo/class_inspection.h"
 
@@ -173,15 +174,14 @@ std::size_t bare_class(ITypeLib& library, int k) {
 // Moves the file's last-write time on, so that the helper, which keeps its libraries from
 // round to round, reads the file afresh at the first inspection of the next.
 void touch(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const platform::win32::UniqueFile file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     FILETIME written{};
-    GetFileTime(file, nullptr, nullptr, &written);
+    GetFileTime(file.get(), nullptr, nullptr, &written);
     ULARGE_INTEGER t{{written.dwLowDateTime, written.dwHighDateTime}};
     t.QuadPart += 10'000'000;
     written = FILETIME{t.LowPart, t.HighPart};
-    SetFileTime(file, nullptr, nullptr, &written);
-    CloseHandle(file);
+    SetFileTime(file.get(), nullptr, nullptr, &written);
 }
 
 // The classes visited: 50 different ones, spread over the library.

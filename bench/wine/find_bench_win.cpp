@@ -19,6 +19,7 @@
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/type_library_win32.h"
+#include "platform/win32/unique_resource.h"
 #include "platform/win32/variant_win32.h"
 #include "tests/win32/registry_hive.h"
 #include "ui/find.h"
@@ -54,7 +55,7 @@ struct TypedText {
 int wmain() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    OleInitialize(nullptr);
+    const auto ole = platform::win32::initialise_ole();
 
     test::FixtureHive hive(bench::catalogue_fixture(5 * classes));
     if (!hive.ready()) {
@@ -124,6 +125,5 @@ int wmain() {
     std::printf("emptied, the whole tree shown again: keystroke %.1f ms (%zu nodes)\n", restored,
                 model.TreeView.nodes.size());
     window.reset();
-    OleUninitialize();
     return 0;
 }

@@ -98,6 +98,30 @@ struct GdiObjectTraits {
     static Handle none() { return nullptr; }
     static void let_go(Handle object) { DeleteObject(object); }
 };
+// A device context borrowed from a window (the screen's when the window is null) with
+// GetDC, given back to that window.
+struct WindowDc {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    bool operator==(const WindowDc&) const = default;
+};
+struct WindowDcTraits {
+    using Handle = WindowDc;
+    static Handle none() { return {}; }
+    static void let_go(Handle borrowed) { ReleaseDC(borrowed.window, borrowed.dc); }
+};
+// A device context of its own, from CreateCompatibleDC.
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static Handle none() { return nullptr; }
+    static void let_go(Handle dc) { DeleteDC(dc); }
+};
+// A window this code made and destroys.
+struct WindowTraits {
+    using Handle = HWND;
+    static Handle none() { return nullptr; }
+    static void let_go(Handle window) { DestroyWindow(window); }
+};
 // The clipboard, held open by this thread: true while it is.
 struct OpenClipboardTraits {
     using Handle = bool;
@@ -121,9 +145,18 @@ using LockedGlobal = Unique<GlobalLockTraits>;
 template <typename Object>
 using GdiObject = Unique<GdiObjectTraits<Object>>;
 using OpenedClipboard = Unique<OpenClipboardTraits>;
+using BorrowedDc = Unique<WindowDcTraits>;
+using UniqueWindow = Unique<WindowTraits>;
+using MemoryDc = Unique<MemoryDcTraits>;
 using OleInitialisation = Unique<OleInitialisationTraits>;
 
 // OLE initialised on this thread for the owner's lifetime; holds nothing when it fails.
 inline OleInitialisation initialise_ole() { return OleInitialisation(SUCCEEDED(OleInitialize(nullptr))); }
+
+// The window's device context (the screen's for null); holds nothing when GetDC fails.
+inline BorrowedDc window_dc(HWND window) {
+    HDC dc = GetDC(window);
+    return dc ? BorrowedDc(WindowDc{window, dc}) : BorrowedDc();
+}
 
 }  // namespace tessaline::platform::win32

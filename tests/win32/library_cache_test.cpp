@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/library_cache.h"
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/typelib_fixtures.h"
 
 namespace tessaline::typelib_test {
@@ -16,26 +17,24 @@ namespace {
 using platform::win32::LibraryCache;
 
 void write_file(const Text& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const platform::win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 // Moves the file's last-write time by a second, as a rebuild of the same size would.
 void touch(const Text& path) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const platform::win32::UniqueFile file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
     FILETIME written{};
-    GetFileTime(file, nullptr, nullptr, &written);
+    GetFileTime(file.get(), nullptr, nullptr, &written);
     ULARGE_INTEGER t{{written.dwLowDateTime, written.dwHighDateTime}};
     t.QuadPart += 10'000'000;
     written = FILETIME{t.LowPart, t.HighPart};
-    SetFileTime(file, nullptr, nullptr, &written);
-    CloseHandle(file);
+    SetFileTime(file.get(), nullptr, nullptr, &written);
 }
 
 // A library that is the file's path and the count of reads so far.

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
 
 namespace {
+
+using tessaline::platform::win32::UniqueFile;
+using tessaline::platform::win32::UniqueHandle;
+using tessaline::platform::win32::UniqueRegistryKey;
 
 constexpr bool is_64_bit = sizeof(void*) == 8;
 const wchar_t* const classes = L"Software\\Classes";
@@ -23,21 +28,19 @@ struct ViewClass {
 };
 
 void set_default(REGSAM view, const std::wstring& path, const std::wstring& value) {
-    HKEY key = nullptr;
+    UniqueRegistryKey key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
-                              KEY_WRITE | view, nullptr, &key, nullptr),
+                              KEY_WRITE | view, nullptr, key.put(), nullptr),
               ERROR_SUCCESS)
         << std::string(path.begin(), path.end());
-    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+    RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
 }
 
 void delete_tree(REGSAM view, const std::wstring& subkey) {
-    HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, classes, 0, KEY_ALL_ACCESS | view, &parent) != ERROR_SUCCESS) return;
-    RegDeleteTreeW(parent, subkey.c_str());
-    RegCloseKey(parent);
+    UniqueRegistryKey parent;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, classes, 0, KEY_ALL_ACCESS | view, parent.put()) != ERROR_SUCCESS) return;
+    RegDeleteTreeW(parent.get(), subkey.c_str());
 }
 
 // The widget fixture's coclass, registered in the 32-bit view with the fixture library as its
@@ -71,31 +74,27 @@ protected:
 // Runs tessaline-dump of this build; its standard output.
 std::string dump(const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read_end = nullptr, write_end = nullptr;
-    if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return "(no pipe)";
-    SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+    UniqueHandle read_end, write_end;
+    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) return "(no pipe)";
+    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end;
+    startup.hStdOutput = write_end.get();
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring command = L"\"" + tessaline::test::programs_folder() + L"\\tessaline-dump.exe\" " + arguments;
     PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    write_end.reset();  // the child's copy is the only writer left: the reads below see its end
+    if (!started) return "(not started)";
+    const UniqueHandle child(process.hProcess), thread(process.hThread);
     std::string out;
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        CloseHandle(write_end);
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-        WaitForSingleObject(process.hProcess, 60000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    } else {
-        CloseHandle(write_end);
-        out = "(not started)";
-    }
-    CloseHandle(read_end);
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+    WaitForSingleObject(child.get(), 60000);
     return out;
 }
 
@@ -125,10 +124,9 @@ TEST(RegistryViewFiles, A32BitProcessReadsWineLibrariesFromSysWow64) {
     if (is_64_bit) GTEST_SKIP() << "the redirector applies to 32-bit processes";
     auto identity = [](const wchar_t* path) {
         BY_HANDLE_FILE_INFORMATION info{};
-        HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return std::wstring(L"(none)");
-        GetFileInformationByHandle(file, &info);
-        CloseHandle(file);
+        const UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return std::wstring(L"(none)");
+        GetFileInformationByHandle(file.get(), &info);
         return std::to_wstring(info.dwVolumeSerialNumber) + L":" + std::to_wstring(info.nFileIndexHigh) + L":" +
                std::to_wstring(info.nFileIndexLow) + L":" + std::to_wstring(info.nFileSizeLow);
     };

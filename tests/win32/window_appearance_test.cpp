@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/window_dictionary.h"
 
 namespace tessaline::window_test {
@@ -17,12 +18,12 @@ struct Caption {
 // The text's extent in the control's own font.
 SIZE extent_of(HWND control) {
     const std::wstring text = text_of(control);
-    HDC dc = GetDC(control);
+    const platform::win32::BorrowedDc borrowed = platform::win32::window_dc(control);
+    HDC dc = borrowed.get().dc;
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
-    ReleaseDC(control, dc);
     return size;
 }
 
@@ -124,12 +125,14 @@ TEST_F(DictionaryTest, LongTextsStayReadable) {
     EXPECT_EQ(tooltip_of(w, w.of(m.label_file)), L"The library's help text");
 
     // One line: below the font's height nothing is drawn (a wrapped second line would be).
-    HDC dc = GetDC(description);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(description, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(description, dc);
+    {
+        const platform::win32::BorrowedDc borrowed = platform::win32::window_dc(description);
+        HDC dc = borrowed.get().dc;
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(description, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+    }
     const Picture drawn = capture(description);
     const COLORREF face = drawn.at(drawn.width - 1, drawn.height - 1);
     int below = 0;
@@ -146,10 +149,12 @@ TEST_F(DictionaryTest, LongTextsStayReadable) {
     for (const auto& s : {Shortened{"label_description", description, DT_END_ELLIPSIS},
                           Shortened{"label_file", w.of(m.label_file), DT_PATH_ELLIPSIS}}) {
         const Picture got = capture(s.label);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, got.width, got.height);
-        HGDIOBJ was = SelectObject(memory, bitmap);
+        const platform::win32::BorrowedDc screen = platform::win32::window_dc(nullptr);
+        const platform::win32::MemoryDc memory_dc(CreateCompatibleDC(screen.get().dc));
+        const platform::win32::GdiObject<HBITMAP> bitmap(
+            CreateCompatibleBitmap(screen.get().dc, got.width, got.height));
+        HDC memory = memory_dc.get();
+        HGDIOBJ was = SelectObject(memory, bitmap.get());
         HGDIOBJ font = SelectObject(memory, reinterpret_cast<HFONT>(SendMessageW(s.label, WM_GETFONT, 0, 0)));
         RECT box{0, 0, got.width, got.height};
         FillRect(memory, &box, GetSysColorBrush(COLOR_BTNFACE));
@@ -162,9 +167,6 @@ TEST_F(DictionaryTest, LongTextsStayReadable) {
             for (int x = 0; x < got.width; ++x) expected.push_back(GetPixel(memory, x, y));
         SelectObject(memory, font);
         SelectObject(memory, was);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
         EXPECT_EQ(got.pixels, expected) << s.name;
     }
 

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/window_dictionary.h"
 
 namespace tessaline::window_test {
@@ -124,25 +125,22 @@ TEST_F(DictionaryTest, ABusyClipboardLeavesThePictureShown) {
     HWND copy = w.of(w.model.picture_clipboard);
     ASSERT_TRUE(IsWindowVisible(copy));
 
-    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const platform::win32::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const platform::win32::UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::thread holder([&] {
-        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     nullptr, nullptr);
-        const bool opened = OpenClipboard(owner) != 0;
-        SetEvent(held);
-        WaitForSingleObject(release, 20000);
-        if (opened) CloseClipboard();
-        DestroyWindow(owner);
+        // The clipboard's owner: destroyed after the clipboard is closed.
+        const platform::win32::UniqueWindow owner(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                                                  nullptr, nullptr, nullptr));
+        const platform::win32::OpenedClipboard opened(OpenClipboard(owner.get()) != 0);
+        SetEvent(held.get());
+        WaitForSingleObject(release.get(), 20000);
     });
-    WaitForSingleObject(held, 5000);
+    WaitForSingleObject(held.get(), 5000);
     const ULONGLONG start = GetTickCount64();
     click(copy);
     const ULONGLONG took = GetTickCount64() - start;
-    SetEvent(release);
+    SetEvent(release.get());
     holder.join();
-    CloseHandle(held);
-    CloseHandle(release);
 
     EXPECT_TRUE(IsWindowVisible(copy));
     EXPECT_LT(took, 8000u);

@@ -1,10 +1,16 @@
 // Every action has a keyboard path, and the focus never rests on a hidden control.
 #include <string>
 
+#include "platform/win32/unique_resource.h"
 #include "tests/win32/window_dictionary.h"
 
 namespace tessaline::window_test {
 namespace {
+
+void empty_clipboard() {
+    const platform::win32::OpenedClipboard opened(OpenClipboard(nullptr) != 0);
+    if (opened) EmptyClipboard();
+}
 
 // Records the characters that reach the text box's own procedure, below the shell's.
 LRESULT CALLBACK record_chars(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -40,9 +46,7 @@ protected:
         copy = w.of(w.model.picture_clipboard);
         jump = w.of(w.model.picture_showclass);
         ASSERT_TRUE(IsWindowVisible(copy) && IsWindowVisible(jump));
-        OpenClipboard(nullptr);
-        EmptyClipboard();
-        CloseClipboard();
+        empty_clipboard();
     }
     HWND methods = nullptr, copy = nullptr, jump = nullptr;
 };
@@ -54,9 +58,7 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedPictures) {
     for (UINT key : {VK_SPACE, VK_RETURN}) {
         SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
         click_row(methods, find_row(methods, L"Exists"));
-        OpenClipboard(nullptr);
-        EmptyClipboard();
-        CloseClipboard();
+        empty_clipboard();
         SetFocus(copy);
         w.press(copy, key);
         EXPECT_EQ(clipboard_text(), L".Exists (Key As Variant)");
@@ -95,9 +97,7 @@ TEST_F(KeyboardTest, CtrlCCopiesTheClipTextOutsideTheTextBox) {
     EXPECT_EQ(GetFocus(), tree);
 
     // With the picture hidden, Ctrl+C leaves the clipboard alone.
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    CloseClipboard();
+    empty_clipboard();
     with_control_down(w, tree, 'C');
     EXPECT_EQ(clipboard_text(), L"<no text>");
 

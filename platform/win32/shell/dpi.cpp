@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/win32/unique_resource.h"
+
 namespace tessaline::platform::win32::shell {
 namespace {
 
@@ -34,9 +36,8 @@ const DpiFunctions& dpi_functions() {
 }
 
 unsigned system_dpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
+    const BorrowedDc screen = window_dc(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen.get().dc, LOGPIXELSX) : 0;
     return dpi > 0 ? static_cast<unsigned>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win32/shell/fonts.h"
 
+#include "platform/win32/unique_resource.h"
+
 namespace tessaline::platform::win32::shell {
 namespace {
 
@@ -9,14 +11,13 @@ int CALLBACK note_found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found
 }
 
 bool installed(const wchar_t* face) {
-    HDC screen = GetDC(nullptr);
+    const BorrowedDc screen = window_dc(nullptr);
     if (!screen) return false;
     LOGFONTW query{};
     query.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
     bool found = false;
-    EnumFontFamiliesExW(screen, &query, note_found, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    EnumFontFamiliesExW(screen.get().dc, &query, note_found, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/win32/resources/resource_ids.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/events.h"
+#include "platform/win32/unique_resource.h"
 #include "ui/member_lists.h"
 #include "ui/start_up.h"
 
@@ -183,16 +184,15 @@ void draw_picture(const Shell& shell, const DRAWITEMSTRUCT& item) {
     const RECT& box = item.rcItem;
     FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
     BITMAP size{};
-    HDC source = CreateCompatibleDC(item.hDC);
+    const MemoryDc source(CreateCompatibleDC(item.hDC));
     if (source && picture && GetObjectW(picture, sizeof size, &size)) {
-        HGDIOBJ old = SelectObject(source, picture);
+        HGDIOBJ old = SelectObject(source.get(), picture);
         const int shift = (item.itemState & ODS_SELECTED) ? 1 : 0;
         SetStretchBltMode(item.hDC, COLORONCOLOR);
         StretchBlt(item.hDC, box.left + shift, box.top + shift, box.right - box.left,
-                   box.bottom - box.top, source, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-        SelectObject(source, old);
+                   box.bottom - box.top, source.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+        SelectObject(source.get(), old);
     }
-    if (source) DeleteDC(source);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT focus = box;
         const int inset = MulDiv(3, static_cast<int>(shell.dpi), USER_DEFAULT_SCREEN_DPI);

@@ -2,6 +2,7 @@
 // render. Notifications the changes raise are marked as the shell's own (Shell::rendering).
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
+#include "platform/win32/unique_resource.h"
 
 #include <utility>
 
@@ -228,13 +229,13 @@ void render_tree(Shell& shell) {
 }  // namespace
 
 int text_width(HWND window, const Text& text) {
-    HDC dc = GetDC(window);
-    if (!dc) return 0;
+    const BorrowedDc borrowed = window_dc(window);
+    if (!borrowed) return 0;
+    HDC dc = borrowed.get().dc;
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
-    ReleaseDC(window, dc);
     return size.cx;
 }
 
