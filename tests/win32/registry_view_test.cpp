@@ -10,11 +10,11 @@
 
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
+#include "tests/win32/dump_run.h"
 
 namespace {
 
 using tessaline::platform::win32::UniqueFile;
-using tessaline::platform::win32::UniqueHandle;
 using tessaline::platform::win32::UniqueRegistryKey;
 
 constexpr bool is_64_bit = sizeof(void*) == 8;
@@ -71,32 +71,8 @@ protected:
     std::vector<ViewClass> registered_;
 };
 
-// Runs tessaline-dump of this build; its standard output.
-std::string dump(const std::wstring& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    UniqueHandle read_end, write_end;
-    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) return "(no pipe)";
-    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end.get();
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring command = L"\"" + tessaline::test::programs_folder() + L"\\tessaline-dump.exe\" " + arguments;
-    PROCESS_INFORMATION process{};
-    const bool started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    write_end.reset();  // the child's copy is the only writer left: the reads below see its end
-    if (!started) return "(not started)";
-    const UniqueHandle child(process.hProcess), thread(process.hThread);
-    std::string out;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-    WaitForSingleObject(child.get(), 60000);
-    return out;
-}
+// The standard output of this build's tessaline-dump.
+std::string dump(const std::wstring& arguments) { return tessaline::test::run_dump(arguments).out; }
 
 bool lists(const std::string& catalogue, const std::string& progid) {
     return catalogue.find("\t" + progid + "\t") != std::string::npos;
