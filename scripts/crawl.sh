@@ -19,6 +19,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#builds[@]} -gt 0 ] || builds=("$root/build/windows" "$root/build/windows32")
 source "$root/scripts/display.sh"
+source "$root/scripts/wine-loader.sh"
 trap stop_display EXIT
 start_display
 
@@ -73,7 +74,7 @@ odd_fixture() {
   printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Classes\\TypeLib\\{7E55C0DE-0000-4000-8000-0000000000FF}\\1.0\\0\\win32]\r\n@="C:\\\\tessaline-odd\\\\%s"\r\n' \
     "$(ls "$odd" | grep -m1 '\.tlb$')" >>"$reg"
   for view in 64 32; do
-    WINEPREFIX=$prefix WINEDEBUG=-all wine reg import "C:\\tessaline-odd\\odd.reg" /reg:$view >/dev/null 2>&1
+    WINEPREFIX=$prefix WINEDEBUG=-all "${wine_command[@]}" reg import "C:\\tessaline-odd\\odd.reg" /reg:$view >/dev/null 2>&1
   done
   echo "$n odd classes"
 }

@@ -9,6 +9,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No installer dialog for Mono or Gecko may wait for a click.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml="}
 export WINEARCH=win64
+source "$(dirname "$0")/wine-loader.sh"
 mkdir -p "$(dirname "$prefix")"
 # A prefix made without wine32 cannot run 32-bit programs once it is installed, and one made
 # with it fails at once without it: the stamp records which Wine made the prefix.
@@ -17,7 +18,7 @@ kind="wow64=$([ -e /usr/lib/wine/wine ] && echo yes || echo no)"  # the 32-bit l
   flock 9
   if [ ! -f "$prefix/system.reg" ] || [ "$(cat "$prefix/.tessaline-ready" 2>/dev/null)" != "$kind" ]; then
     rm -rf "$prefix"
-    if ! wineboot -i >"$prefix.boot.log" 2>&1 || ! wineserver -w; then
+    if ! "${wine_command[@]}" wineboot -i >"$prefix.boot.log" 2>&1 || ! wineserver -w; then
       echo "wine-run.sh: wineboot failed to make $prefix (see $prefix.boot.log)" >&2
       exit 1
     fi
@@ -40,6 +41,6 @@ wineserver -p </dev/null >/dev/null 2>&1 || true
 out=$(mktemp); err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 status=0
-wine "$@" >"$out" 2>"$err" || status=$?
+"${wine_command[@]}" "$@" >"$out" 2>"$err" || status=$?
 cat "$out"; cat "$err" >&2
 exit $status

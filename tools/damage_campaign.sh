@@ -37,6 +37,8 @@ prefix=$build/wineprefix
 # The prefix is made, and its server kept up, as for the tests.
 "$root/scripts/wine-run.sh" "$prefix" "$dump" classes >/dev/null 2>&1 || true
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+source "$root/scripts/wine-loader.sh"
+wine=${wine_command[*]}  # exported as one word: the arguments hold no spaces
 
 corpus=$(mktemp -d "${TMPDIR:-/tmp}/tessaline-campaign.XXXXXX")
 [ $keep -eq 1 ] || trap 'rm -rf "$corpus"' EXIT
@@ -56,7 +58,7 @@ run_one() {
   local name=$1 err status
   err=$(mktemp)
   status=0
-  timeout -k 5 60 wine "$dump" library "Z:$corpus/$name" >/dev/null 2>"$err" </dev/null || status=$?
+  timeout -k 5 60 $wine "$dump" library "Z:$corpus/$name" >/dev/null 2>"$err" </dev/null || status=$?
   if [ $status -eq 124 ] || [ $status -eq 137 ]; then
     echo "hung	$name"
   elif [ $status -ne 0 ]; then
@@ -69,7 +71,7 @@ run_one() {
   rm -f "$err"
 }
 export -f run_one
-export corpus dump
+export corpus dump wine
 
 start=$(date +%s)
 cut -f1 "$corpus/corpus.tsv" | xargs -d '\n' -P "$jobs" -I{} bash -c 'run_one "$1"' _ {} >"$corpus/results.tsv"

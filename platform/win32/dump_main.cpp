@@ -46,7 +46,9 @@ catalogue::ClassTable read_catalogue() {
 int write_out(const std::string& text) {
     _setmode(_fileno(stdout), _O_BINARY);
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
+    if (written && std::fflush(stdout) == 0) return 0;
+    std::fputs("tessaline-dump: the output could not be written\n", stderr);
+    return 1;
 }
 
 // The tree as the window builds it, of the classes that hold find (all when it is empty).
