@@ -26,6 +26,7 @@
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/unique_resource.h"
 #include "platform/win32/variant_win32.h"
+#include "tests/win32/file_touch.h"
 #include "typeinfo/class_inspection.h"
 
 namespace {
@@ -171,19 +172,6 @@ std::size_t bare_class(ITypeLib& library, int k) {
     return read > 0 ? attr->cFuncs : 0;
 }
 
-// Moves the file's last-write time on, so that the helper, which keeps its libraries from
-// round to round, reads the file afresh at the first inspection of the next.
-void touch(const std::wstring& path) {
-    const platform::win32::UniqueFile file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    FILETIME written{};
-    GetFileTime(file.get(), nullptr, nullptr, &written);
-    ULARGE_INTEGER t{{written.dwLowDateTime, written.dwHighDateTime}};
-    t.QuadPart += 10'000'000;
-    written = FILETIME{t.LowPart, t.HighPart};
-    SetFileTime(file.get(), nullptr, nullptr, &written);
-}
-
 // The classes visited: 50 different ones, spread over the library.
 int visited(int step) { return (step * 7) % class_count; }
 
@@ -209,7 +197,8 @@ int main(int argc, char** argv) {
             rows = 0;
             for (int step = 0; step < inspected; ++step) rows += inspect(reader, path, visited(step));
         }));
-        touch(path);
+        // The helper keeps its libraries from round to round: the next reads the file afresh.
+        tessaline::test::touch(path);
         helped.push_back(seconds_of([&] {
             for (int step = 0; step < inspected; ++step) inspect(remote, path, visited(step));
         }));

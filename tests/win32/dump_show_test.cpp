@@ -6,49 +6,11 @@
 
 #include <string>
 
-#include "platform/win32/unique_resource.h"
-#include "tests/win32/build_paths.h"
+#include "tests/win32/dump_run.h"
 
 namespace {
 
-using tessaline::platform::win32::UniqueHandle;
-
-struct Run {
-    DWORD exit_code = 0;
-    std::string out;
-};
-
-// Runs tessaline-dump with the arguments and collects its standard output.
-Run run_dump(const std::wstring& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    UniqueHandle read_end, write_end;
-    EXPECT_TRUE(CreatePipe(read_end.put(), write_end.put(), &inherit, 0));
-    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end.get();
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring command = L"\"" + tessaline::test::programs_folder() + L"\\tessaline-dump.exe\" " + arguments;
-    PROCESS_INFORMATION process{};
-    Run run;
-    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
-    write_end.reset();
-    EXPECT_TRUE(started) << GetLastError();
-    if (started) {
-        const UniqueHandle ended(process.hProcess), thread(process.hThread);
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(read_end.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0)
-            run.out.append(buffer, got);
-        WaitForSingleObject(ended.get(), 60000);
-        GetExitCodeProcess(ended.get(), &run.exit_code);
-    }
-    return run;
-}
+using tessaline::test::run_dump;
 
 // Each row carries its clip text and offered class from the window's own click handling.
 TEST(DumpShowProgram, DictionaryWithClips) {

@@ -9,6 +9,7 @@
 
 #include "platform/win32/library_cache.h"
 #include "platform/win32/unique_resource.h"
+#include "tests/win32/file_touch.h"
 #include "tests/win32/typelib_fixtures.h"
 
 namespace tessaline::typelib_test {
@@ -22,19 +23,6 @@ void write_file(const Text& path, const std::string& bytes) {
     ASSERT_TRUE(file);
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
-// Moves the file's last-write time by a second, as a rebuild of the same size would.
-void touch(const Text& path) {
-    const platform::win32::UniqueFile file(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file);
-    FILETIME written{};
-    GetFileTime(file.get(), nullptr, nullptr, &written);
-    ULARGE_INTEGER t{{written.dwLowDateTime, written.dwHighDateTime}};
-    t.QuadPart += 10'000'000;
-    written = FILETIME{t.LowPart, t.HighPart};
-    SetFileTime(file.get(), nullptr, nullptr, &written);
 }
 
 // A library that is the file's path and the count of reads so far.
@@ -79,7 +67,7 @@ TEST_F(LibraryCacheTest, AChangedFileIsReadAfresh) {
         void (*apply)(const Text&);
     };
     const Case cases[] = {
-        {"a new last-write time", touch},
+        {"a new last-write time", [](const Text& path) { ASSERT_TRUE(test::touch(path)); }},
         {"new contents", [](const Text& path) { write_file(path, "a longer library than before"); }},
     };
     for (const auto& c : cases) {
@@ -136,7 +124,7 @@ TEST(LibraryCacheReader, AReplacedLibraryFileShowsItsNewClasses) {
     EXPECT_EQ(names(), L"Widget Panel Plain ");
     const Text generated = write_generated_library(folder);
     ASSERT_TRUE(CopyFileW(generated.c_str(), copy.c_str(), FALSE));
-    touch(copy);
+    ASSERT_TRUE(test::touch(copy));
     EXPECT_EQ(names(), L"");
     EXPECT_FALSE(reader.library_from_file(copy)->constant_groups().empty());
 }
