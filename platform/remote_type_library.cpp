@@ -6,6 +6,16 @@
 #include <utility>
 
 namespace tessaline::platform {
+
+// What an opened library answers about itself; kept and shared, so only read.
+struct LibraryState {
+    Text requested;  // the path it was opened by: searches name the library by it
+    Fallible<Text> file_path = Text();
+    Fallible<std::vector<CoClassEntry>> coclasses = std::vector<CoClassEntry>();
+    Fallible<std::vector<ConstantEntry>> groups = std::vector<ConstantEntry>();
+    Fallible<Text> help;
+};
+
 namespace {
 
 // Both sides are the same program, so values travel in its own byte order and its own
@@ -165,15 +175,6 @@ MemberDetail get_detail(Reader& in) {
     return d;
 }
 
-// What an opened library answers about itself.
-struct LibraryState {
-    Text requested;  // the path it was opened by: searches name the library by it
-    Fallible<Text> file_path = Text();
-    Fallible<std::vector<CoClassEntry>> coclasses = std::vector<CoClassEntry>();
-    Fallible<std::vector<ConstantEntry>> groups = std::vector<ConstantEntry>();
-    Fallible<Text> help;
-};
-
 void put_library(Writer& out, TypeLibrary& library) {
     put_fallible<Text>(out, [&] { return library.file_path(); }, [&](const Text& t) { out.text(t); });
     put_fallible<std::vector<CoClassEntry>>(
@@ -230,13 +231,13 @@ struct RemoteSearch {
 
 class RemoteTypeLibrary final : public TypeLibrary {
 public:
-    RemoteTypeLibrary(RemoteTypeLibReader& reader, std::optional<LibraryState> state)
+    RemoteTypeLibrary(RemoteTypeLibReader& reader, std::shared_ptr<const LibraryState> state)
         : reader_(reader), state_(std::move(state)) {}
 
     Text file_path() override { return state_ ? state_->file_path.get() : Text(); }
 
     void set_file_path(const Text& path) override {
-        state_ = open(reader_, Request::load_file, path);
+        state_ = reader_.open(path, true);
         searches_.clear();
     }
 
@@ -315,18 +316,6 @@ public:
         throw ComponentFailure("the search holds no such member");
     }
 
-    static LibraryState open(RemoteTypeLibReader& reader, Request request, const Text& path) {
-        Writer out;
-        out.value(request);
-        out.text(path);
-        const std::string answer = reader.ask(path, out.take());
-        Reader in(answer);
-        if (!in.flag()) throw ComponentFailure("the file holds no type library");
-        LibraryState state = get_library(in, path);
-        in.end();
-        return state;
-    }
-
 private:
     RemoteSearch& search_of(SearchHandle handle) {
         const auto index = static_cast<std::size_t>(handle & ~constants_search_bit);
@@ -337,7 +326,7 @@ private:
     }
 
     RemoteTypeLibReader& reader_;
-    std::optional<LibraryState> state_;  // nothing for a library that holds no file
+    std::shared_ptr<const LibraryState> state_;  // null for a library that holds no file
     TypeFlags type_filter_{};
     FuncFlags function_filter_{};
     VarFlags variable_filter_{};
@@ -376,12 +365,27 @@ void put_search(Writer& out, TypeLibrary& library, const Text& type_name, Search
 }  // namespace
 
 std::unique_ptr<TypeLibrary> RemoteTypeLibReader::library_from_file(const Text& path) {
-    return std::make_unique<RemoteTypeLibrary>(*this,
-                                               RemoteTypeLibrary::open(*this, Request::open_file, path));
+    return std::make_unique<RemoteTypeLibrary>(*this, open(path, false));
 }
 
 std::unique_ptr<TypeLibrary> RemoteTypeLibReader::new_library() {
-    return std::make_unique<RemoteTypeLibrary>(*this, std::nullopt);
+    return std::make_unique<RemoteTypeLibrary>(*this, nullptr);
+}
+
+std::shared_ptr<const LibraryState> RemoteTypeLibReader::open(const Text& path, bool as_loaded) {
+    // A library left unanswered fails at once, kept or not.
+    if (unanswered_.contains(path)) throw ComponentFailure("this library went unanswered before");
+    return (as_loaded ? loaded_ : opened_).open(path, [&](const Text&) {
+        Writer out;
+        out.value(as_loaded ? Request::load_file : Request::open_file);
+        out.text(path);
+        const std::string answer = ask(path, out.take());
+        Reader in(answer);
+        if (!in.flag()) throw ComponentFailure("the file holds no type library");
+        LibraryState state = get_library(in, path);
+        in.end();
+        return state;
+    });
 }
 
 std::string RemoteTypeLibReader::ask(const Text& path, const std::string& request) {

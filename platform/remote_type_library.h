@@ -10,13 +10,16 @@
 // - the filters start empty (0) and go with every search.
 // The other side keeps the last libraries it opened for the searches that follow, and
 // opens one again when it has lost it (say, it was started afresh); a library asked to be
-// opened is always opened afresh.
+// opened is always opened afresh. This side keeps the answers to the last opens while
+// their files are unchanged, as the component keeps its libraries, so that the next class
+// of the same library is opened without a round trip.
 #include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/library_cache.h"
 #include "platform/type_library.h"
 
 namespace tessaline::platform {
@@ -29,21 +32,29 @@ public:
     virtual std::string round_trip(const std::string& request) = 0;
 };
 
+struct LibraryState;  // what an open answered
+
 // A library whose request found no answer (it crashed or hung the other side) would do so
 // again: for the rest of the run, every request that names its path fails at once.
 class RemoteTypeLibReader final : public TypeLibReader {
 public:
     // The channel outlives the reader and every library it made, and the reader them.
-    explicit RemoteTypeLibReader(Channel& channel) : channel_(channel) {}
+    // stamp_of stamps the files whose open answers are kept (no_stamp: none is).
+    explicit RemoteTypeLibReader(Channel& channel, StampOf stamp_of = no_stamp)
+        : channel_(channel), opened_(stamp_of), loaded_(stamp_of) {}
     std::unique_ptr<TypeLibrary> library_from_file(const Text& path) override;
     std::unique_ptr<TypeLibrary> new_library() override;
 
     // The round trip of a request that names the library at `path`.
     std::string ask(const Text& path, const std::string& request);
+    // The answer to opening the library at `path` (kept, or asked for): as a library
+    // from its file, or loaded into a library (set_file_path).
+    std::shared_ptr<const LibraryState> open(const Text& path, bool as_loaded);
 
 private:
     Channel& channel_;
     std::set<Text> unanswered_;
+    LibraryCache<LibraryState> opened_, loaded_;
 };
 
 // The other side: answers one request through the component it is given. An answer it

@@ -2,7 +2,10 @@
 // fails or answers short is the component's failure.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,57 @@ TEST(RemoteTypeLibrary, ALibraryLeftUnansweredFailsAtOnceFromThenOn) {
     EXPECT_EQ(library->file_path(), file);  // what came before stays
     EXPECT_EQ(second->file_path(), second_file);
     EXPECT_NO_THROW(remote.library_from_file(second_file));
+}
+
+// With stamps, the answer to opening an unchanged file is kept, apart for each way of
+// opening it: the next library of it costs no round trip. A changed file, one without a
+// stamp, a failed open and a library left unanswered are asked for (or fail) as before.
+TEST(RemoteTypeLibrary, KeepsTheOpenAnswersOfUnchangedFiles) {
+    FakeReader direct = rich_reader(), served = rich_reader();
+    Loopback channel(served);
+    const Text missing = L"C:\\none.dll";
+    std::map<Text, std::uint64_t> write_times = {{file, 1}, {second_file, 1}};
+    RemoteTypeLibReader remote(channel, [&](const Text& path) -> std::optional<FileStamp> {
+        const auto found = write_times.find(path);
+        if (found == write_times.end()) return std::nullopt;
+        return FileStamp{path, found->second, 100};
+    });
+    const auto open = [&] { return remote.library_from_file(file); };
+    const auto load = [&] {
+        auto library = remote.new_library();
+        library->set_file_path(file);
+        return library;
+    };
+    const auto fails = [&] { EXPECT_THROW(remote.library_from_file(missing), ComponentFailure); };
+    struct Case {
+        const char* step;
+        std::function<void()> act;
+        int trips;
+    };
+    const Case cases[] = {
+        {"the first open", [&] { open(); }, 1},
+        {"the same file again", [&] { open(); }, 0},
+        {"loaded into a library: an answer of its own", [&] { load(); }, 1},
+        {"loaded again", [&] { load(); }, 0},
+        {"the file changed", [&] { write_times[file] = 2; open(); }, 1},
+        {"then unchanged", [&] { open(); }, 0},
+        {"a file without a stamp, twice", [&] { fails(), fails(); }, 2},
+        {"a failed open is not kept", [&] { write_times[missing] = 1, fails(), fails(); }, 2},
+    };
+    for (const auto& c : cases) {
+        const int before = channel.trips;
+        c.act();
+        EXPECT_EQ(channel.trips - before, c.trips) << c.step;
+    }
+    EXPECT_EQ(observe(*open()), observe(*direct.library_from_file(file)));
+    EXPECT_EQ(observe(*load()), observe(*direct.library_from_file(file)));
+
+    channel.answer_as = [](const std::string&) -> std::string { throw ComponentFailure("died"); };
+    EXPECT_THROW(open()->make_search(L"Thing", search_members), ComponentFailure);
+    channel.answer_as = nullptr;
+    const int trips = channel.trips;
+    EXPECT_THROW(open(), ComponentFailure);
+    EXPECT_EQ(channel.trips, trips);
 }
 
 TEST(RemoteTypeLibrary, TheServerAnswersARequestItCannotReadAsFailed) {

@@ -21,6 +21,7 @@
 #include "platform/win32/helper_process.h"
 #include "platform/win32/bstr.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/file_stamp.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/type_descs.h"
 #include "platform/win32/type_library_win32.h"
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     std::vector<double> kept, helped, afresh, bare;
     // One helper for the run, as the window keeps it; started before the clock.
     platform::win32::HelperChannel helper(helper_command());
-    platform::RemoteTypeLibReader remote(helper);
+    platform::RemoteTypeLibReader remote(helper, platform::win32::library_file_stamp);
     for (int r = 0; r < rounds; ++r) {
         kept.push_back(seconds_of([&] {
             platform::win32::OleTypeLibReader reader;  // the program's one reader

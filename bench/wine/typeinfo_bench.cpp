@@ -17,6 +17,7 @@
 #include "platform/win32/bstr.h"
 #include "platform/remote_type_library.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/file_stamp.h"
 #include "platform/win32/helper_process.h"
 #include "platform/win32/type_descs.h"
 #include "platform/win32/type_library_win32.h"
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
     // for each way, so that every first reading parses the file; the second inspection of
     // the same copy is the kept library's.
     platform::win32::HelperChannel helper(helper_command());
-    platform::RemoteTypeLibReader remote(helper);
+    platform::RemoteTypeLibReader remote(helper, platform::win32::library_file_stamp);
     platform::win32::OleTypeLibReader local;
     std::size_t rows = 0, remote_rows = 0;
     std::vector<double> inspection, through_helper, bare, kept, kept_through_helper, start_up;

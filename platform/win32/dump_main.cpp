@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/failure.h"
 #include "platform/program_boundary.h"
+#include "platform/win32/file_stamp.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/remote_type_library.h"
 #include "platform/win32/helper_process.h"
@@ -106,7 +107,7 @@ std::optional<ShowArguments> parse_show(const std::vector<std::wstring>& args) {
 // started anew with the helper's switch.
 struct Component {
     platform::win32::HelperChannel helper{platform::win32::own_helper_command()};
-    platform::RemoteTypeLibReader reader{helper};
+    platform::RemoteTypeLibReader reader{helper, platform::win32::library_file_stamp};
 
     // A helper that crashed or hung is no failure of the dump: what it could not read is
     // left out, as in the window, and this note says so.

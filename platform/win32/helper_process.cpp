@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/win32/com_failure.h"
@@ -13,63 +14,76 @@ namespace {
 // No answer comes near this; a length beyond it is a garbled frame.
 constexpr std::uint32_t largest_frame = 1u << 28;
 
-// Reads or writes all of `size` bytes through an overlapped pipe by `deadline` (a
-// GetTickCount64 value). False when the pipe breaks or the time is up; an unfinished
-// transfer is cancelled before this returns, so that no buffer is written after it.
-bool transfer(HANDLE pipe, HANDLE event, bool writing, char* data, std::size_t size,
-              ULONGLONG deadline) {
-    while (size > 0) {
-        OVERLAPPED pending{};
-        pending.hEvent = event;
-        const auto chunk = static_cast<DWORD>(size < (1u << 20) ? size : (1u << 20));
-        const BOOL done = writing ? WriteFile(pipe, data, chunk, nullptr, &pending)
-                                  : ReadFile(pipe, data, chunk, nullptr, &pending);
-        if (!done && GetLastError() != ERROR_IO_PENDING) return false;
-        const ULONGLONG now = GetTickCount64();
-        const DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
-        DWORD moved = 0;
-        if (WaitForSingleObject(event, wait) != WAIT_OBJECT_0) {
-            CancelIoEx(pipe, &pending);
-            GetOverlappedResult(pipe, &pending, &moved, TRUE);
-            return false;
-        }
-        if (!GetOverlappedResult(pipe, &pending, &moved, FALSE) || moved == 0) return false;
-        data += moved;
-        size -= moved;
+// One read or write through an overlapped pipe, of at most `size` bytes, by `deadline` (a
+// GetTickCount64 value): the bytes moved, 0 when the pipe breaks or the time is up. An
+// unfinished transfer is cancelled before this returns, so that no buffer is written after
+// it. A read returns what has come so far, as a byte-mode pipe gives it.
+std::size_t move_some(HANDLE pipe, HANDLE event, bool writing, char* data, std::size_t size,
+                      ULONGLONG deadline) {
+    OVERLAPPED pending{};
+    pending.hEvent = event;
+    const auto chunk = static_cast<DWORD>(size < (1u << 20) ? size : (1u << 20));
+    const BOOL done = writing ? WriteFile(pipe, data, chunk, nullptr, &pending)
+                              : ReadFile(pipe, data, chunk, nullptr, &pending);
+    if (!done && GetLastError() != ERROR_IO_PENDING) return 0;
+    const ULONGLONG now = GetTickCount64();
+    const DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+    DWORD moved = 0;
+    if (WaitForSingleObject(event, wait) != WAIT_OBJECT_0) {
+        CancelIoEx(pipe, &pending);
+        GetOverlappedResult(pipe, &pending, &moved, TRUE);
+        return 0;
     }
-    return true;
+    return GetOverlappedResult(pipe, &pending, &moved, FALSE) ? moved : 0;
 }
 
 // The helper's side reads and writes its standard handles as they come, without limits:
 // its parent ends it when it takes too long.
-bool blocking_transfer(HANDLE pipe, bool writing, char* data, std::size_t size) {
-    while (size > 0) {
-        DWORD moved = 0;
-        const auto chunk = static_cast<DWORD>(size < (1u << 20) ? size : (1u << 20));
-        const BOOL done = writing ? WriteFile(pipe, data, chunk, &moved, nullptr)
-                                  : ReadFile(pipe, data, chunk, &moved, nullptr);
-        if (!done || moved == 0) return false;
-        data += moved;
-        size -= moved;
+std::size_t blocking_move_some(HANDLE pipe, bool writing, char* data, std::size_t size) {
+    DWORD moved = 0;
+    const auto chunk = static_cast<DWORD>(size < (1u << 20) ? size : (1u << 20));
+    const BOOL done = writing ? WriteFile(pipe, data, chunk, &moved, nullptr)
+                              : ReadFile(pipe, data, chunk, &moved, nullptr);
+    return done ? moved : 0;
+}
+
+// MoveSome(writing, data, size) moves at most size bytes, and gives how many (0: failed).
+template <typename MoveSome>
+bool send_frame(const std::string& payload, MoveSome&& move_some) {
+    auto length = static_cast<std::uint32_t>(payload.size());
+    std::string frame(reinterpret_cast<const char*>(&length), sizeof length);
+    frame += payload;
+    for (std::size_t sent = 0; sent < frame.size();) {
+        const std::size_t n = move_some(true, frame.data() + sent, frame.size() - sent);
+        if (n == 0) return false;
+        sent += n;
     }
     return true;
 }
 
-template <typename Transfer>
-bool send_frame(const std::string& payload, Transfer&& transfer) {
-    auto length = static_cast<std::uint32_t>(payload.size());
-    std::string frame(reinterpret_cast<const char*>(&length), sizeof length);
-    frame += payload;
-    return transfer(true, frame.data(), frame.size());
-}
-
-template <typename Transfer>
-bool receive_frame(std::string& payload, Transfer&& transfer) {
-    std::uint32_t length = 0;
-    if (!transfer(false, reinterpret_cast<char*>(&length), sizeof length) || length > largest_frame)
-        return false;
-    payload.assign(length, '\0');
-    return transfer(false, payload.data(), payload.size());
+// Reads as much as has come at each read, so that a frame that comes whole (most do) takes
+// one read, length and all: each read is a wait on the other process. The two sides take
+// turns, so nothing may come after the frame; what does is a garbled frame.
+template <typename MoveSome>
+bool receive_frame(std::string& payload, MoveSome&& move_some) {
+    constexpr std::size_t head = sizeof(std::uint32_t);
+    std::string got(std::size_t{1} << 16, '\0');
+    std::size_t have = 0, whole = 0;  // whole: the frame's size, once its length has come
+    while (whole == 0 || have < whole) {
+        const std::size_t n = move_some(false, got.data() + have, got.size() - have);
+        if (n == 0) return false;
+        have += n;
+        if (whole == 0 && have >= head) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, got.data(), head);
+            if (length > largest_frame) return false;
+            whole = head + length;
+            if (got.size() < whole) got.resize(whole);
+        }
+    }
+    if (have != whole) return false;
+    payload.assign(got, head, whole - head);
+    return true;
 }
 
 // The helper is ended the moment its last parent's handle to this job is closed, even if
@@ -105,8 +119,8 @@ struct HelperChannel::Running {
     UniqueFile pipe;  // this side's end, overlapped
     UniqueHandle event;
 
-    bool transfer(bool writing, char* data, std::size_t size, ULONGLONG deadline) {
-        return win32::transfer(pipe.get(), event.get(), writing, data, size, deadline);
+    std::size_t move_some(bool writing, char* data, std::size_t size, ULONGLONG deadline) {
+        return win32::move_some(pipe.get(), event.get(), writing, data, size, deadline);
     }
 };
 
@@ -164,7 +178,7 @@ void HelperChannel::start() {
     // The helper says it is ready with an empty frame.
     std::string ready;
     const ULONGLONG deadline = GetTickCount64() + start_limit_ms_;
-    if (!receive_frame(ready, [&](bool w, char* d, std::size_t n) { return running->transfer(w, d, n, deadline); }) ||
+    if (!receive_frame(ready, [&](bool w, char* d, std::size_t n) { return running->move_some(w, d, n, deadline); }) ||
         !ready.empty())
         fail("the helper did not start");
     running_ = std::move(running);
@@ -178,7 +192,7 @@ std::string HelperChannel::round_trip(const std::string& request) {
         throw;
     }
     const ULONGLONG deadline = GetTickCount64() + call_limit_ms_;
-    const auto move = [&](bool w, char* d, std::size_t n) { return running_->transfer(w, d, n, deadline); };
+    const auto move = [&](bool w, char* d, std::size_t n) { return running_->move_some(w, d, n, deadline); };
     std::string answer;
     if (send_frame(request, move) && receive_frame(answer, move)) return answer;
     // Crashed, stuck or garbled: this helper is done with.
@@ -196,7 +210,7 @@ int serve_helper_requests(TypeLibReader& reader) {
     SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
     SetStdHandle(STD_INPUT_HANDLE, nullptr);
     const auto move = [](HANDLE pipe) {
-        return [pipe](bool w, char* d, std::size_t n) { return blocking_transfer(pipe, w, d, n); };
+        return [pipe](bool w, char* d, std::size_t n) { return blocking_move_some(pipe, w, d, n); };
     };
     TypeLibraryServer server(reader);
     if (!send_frame(std::string(), move(output))) return 1;

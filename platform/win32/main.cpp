@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/win32/clipboard_win32.h"
+#include "platform/win32/file_stamp.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
@@ -27,7 +28,7 @@ int run_window(HINSTANCE instance, int show_command) {
     const OleInitialisation ole = initialise_ole();
     Win32Registry registry;
     HelperChannel helper(own_helper_command());
-    tessaline::platform::RemoteTypeLibReader reader(helper);
+    tessaline::platform::RemoteTypeLibReader reader(helper, library_file_stamp);
     OleVariants variants;
     Win32Clipboard clipboard;
     tessaline::ui::MainWindow model({registry, reader, variants, clipboard});

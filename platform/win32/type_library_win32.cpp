@@ -10,6 +10,7 @@
 #include "platform/win32/bstr.h"
 #include "platform/win32/com_failure.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/file_stamp.h"
 #include "platform/win32/member_reading.h"
 #include "platform/win32/ole_variant.h"
 #include "platform/win32/server_path.h"
@@ -380,7 +381,7 @@ private:
 
 }  // namespace
 
-OleTypeLibReader::OleTypeLibReader() = default;
+OleTypeLibReader::OleTypeLibReader() : cache_(stamp_of) {}
 OleTypeLibReader::~OleTypeLibReader() = default;
 
 std::unique_ptr<TypeLibrary> OleTypeLibReader::library_from_file(const Text& path) {

@@ -12,7 +12,7 @@
 //   TYPEFLAG_FRESTRICTED | TYPEFLAG_FHIDDEN, so 0 for a group meant to be shown.
 // - A constant's hit has invoke kind 0.
 #include "platform/type_library.h"
-#include "platform/win32/library_cache.h"
+#include "platform/library_cache.h"
 
 namespace tessaline::platform::win32 {
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/library_cache.h"
+#include "platform/library_cache.h"
+#include "platform/win32/file_stamp.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/file_touch.h"
 #include "tests/win32/typelib_fixtures.h"
@@ -15,7 +16,7 @@
 namespace tessaline::typelib_test {
 namespace {
 
-using platform::win32::LibraryCache;
+using platform::LibraryCache;
 
 void write_file(const Text& path, const std::string& bytes) {
     const platform::win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -45,7 +46,7 @@ protected:
     }
     Text folder;
     std::vector<Text> files;
-    LibraryCache<Counted> cache{4};
+    LibraryCache<Counted> cache{platform::win32::stamp_of, 4};
     int reads = 0;
 };
 

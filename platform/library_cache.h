@@ -5,6 +5,7 @@
 // It holds a handful at most and drops the one used longest ago. Used on one thread.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,7 +13,7 @@
 
 #include "platform/text.h"
 
-namespace tessaline::platform::win32 {
+namespace tessaline::platform {
 
 struct FileStamp {
     Text path;
@@ -20,23 +21,28 @@ struct FileStamp {
     std::uint64_t size = 0;
 };
 
-// Nothing when the file's attributes cannot be read (then nothing is kept for it).
-std::optional<FileStamp> stamp_of(const Text& path);
+// A file's stamp; nothing when its attributes cannot be read (then nothing is kept for it).
+using StampOf = std::function<std::optional<FileStamp>(const Text& path)>;
+
+inline std::optional<FileStamp> no_stamp(const Text&) { return std::nullopt; }
 
 // Paths compare ignoring case, as the file system does.
-bool same_file(const FileStamp& a, const FileStamp& b);
+inline bool same_file(const FileStamp& a, const FileStamp& b) {
+    return equal_ignoring_case(a.path, b.path) && a.write_time == b.write_time && a.size == b.size;
+}
 
 template <typename Library>
 class LibraryCache {
 public:
     static constexpr std::size_t default_capacity = 4;
-    explicit LibraryCache(std::size_t capacity = default_capacity) : capacity_(capacity) {}
+    explicit LibraryCache(StampOf stamp_of, std::size_t capacity = default_capacity)
+        : stamp_of_(std::move(stamp_of)), capacity_(capacity) {}
 
     // The library of that file: the kept one while the file is unchanged, otherwise
     // load(path) (whose failure passes on and keeps nothing).
     template <typename Load>
     std::shared_ptr<const Library> open(const Text& path, Load&& load) {
-        const auto stamp = stamp_of(path);
+        const auto stamp = stamp_of_(path);
         if (!stamp) return std::make_shared<const Library>(load(path));
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (!equal_ignoring_case(entries_[i].stamp.path, stamp->path)) continue;
@@ -63,8 +69,9 @@ private:
         FileStamp stamp;
         std::shared_ptr<const Library> library;
     };
+    StampOf stamp_of_;
     std::size_t capacity_;
     std::vector<Entry> entries_;
 };
 
-}  // namespace tessaline::platform::win32
+}  // namespace tessaline::platform

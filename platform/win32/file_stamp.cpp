@@ -1,6 +1,8 @@
-#include "platform/win32/library_cache.h"
+#include "platform/win32/file_stamp.h"
 
 #include <windows.h>
+
+#include "platform/win32/server_path.h"
 
 namespace tessaline::platform::win32 {
 
@@ -16,9 +18,6 @@ std::optional<FileStamp> stamp_of(const Text& path) {
     return stamp;
 }
 
-bool same_file(const FileStamp& a, const FileStamp& b) {
-    return equal_ignoring_case(a.path, b.path) && a.write_time == b.write_time &&
-           a.size == b.size;
-}
+std::optional<FileStamp> library_file_stamp(const Text& path) { return stamp_of(server_file_path(path)); }
 
 }  // namespace tessaline::platform::win32
