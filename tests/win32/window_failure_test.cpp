@@ -77,7 +77,8 @@ std::vector<Text> root_texts(const platform::TreeModel& tree) {
 }
 
 // The grouping button rebuilds the tree, and the selection of its first class fails: the
-// tree the window shows, and its model, are the ones from before the click.
+// tree the window shows, and its model, are the ones from before the click, and so are
+// the option buttons.
 TEST(WindowFailure, AFailingRebuildLeavesTheTreeAsItWas) {
     FailingReader reader;
     OpenWindow w(&reader);
@@ -106,6 +107,32 @@ TEST(WindowFailure, AFailingRebuildLeavesTheTreeAsItWas) {
     ASSERT_TRUE(TreeView_GetItem(tree, &item));
     EXPECT_EQ(Text(first), roots.front());
     EXPECT_FALSE(m.table.records.empty());
+    EXPECT_TRUE(m.button_progid.value);
+    EXPECT_FALSE(m.button_description.value);
+    EXPECT_EQ(SendMessageW(w.of(m.button_progid), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(w.of(m.button_description), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+// Ticking "Constants" inspects the shown class again, and that fails: the box is unticked
+// again, in the window and in its model, beside the lists it left as they were.
+TEST(WindowFailure, AFailingReinspectionLeavesTheBoxAsItWas) {
+    FailingReader reader;
+    OpenWindow w(&reader);
+    if (!w.open()) GTEST_SKIP() << "no window can be made here (is there a display?)";
+    auto& m = w.model;
+    HWND tree = w.of(m.TreeView);
+    SetFocus(tree);
+    for (int step = 0; step < 50 && m.list_method.rows.empty(); ++step) w.press(tree, VK_DOWN);
+    ASSERT_FALSE(m.list_method.rows.empty());
+    const Captions before = captions_of(m);
+
+    reader.armed = true;
+    SendMessageW(w.of(m.check_constant), BM_CLICK, 0, 0);
+    w.pump();
+    ASSERT_EQ(reader.failures, 1);
+    EXPECT_EQ(m.check_constant.value, platform::CheckState::unticked);
+    EXPECT_EQ(SendMessageW(w.of(m.check_constant), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(captions_of(m), before);
 }
 
 }  // namespace

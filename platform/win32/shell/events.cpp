@@ -28,23 +28,29 @@ BoundList* list_of(Shell& shell, HWND window) {
 
 bool is_checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// An option button raises its Click only when it became selected.
+// An option button raises its Click only when it became selected. The new values are part
+// of the handling, so that a failed one leaves the buttons as they were, with the tree.
 void option_clicked(Shell& shell, platform::OptionButton& clicked, platform::OptionButton& other,
                     void (*click)(ui::MainWindow&)) {
     if (clicked.value || !is_checked(window_of(shell, clicked))) return;
-    clicked.value = true;
-    other.value = false;
-    run_handler(shell, click);
+    run_handler(shell, [&clicked, &other, click](ui::MainWindow& model) {
+        clicked.value = true;
+        other.value = false;
+        click(model);
+    });
 }
 
 void check_clicked(Shell& shell) {
     HWND box = window_of(shell, shell.model.check_constant);
     const LRESULT state = SendMessageW(box, BM_GETCHECK, 0, 0);
     using platform::CheckState;
-    shell.model.check_constant.value = state == BST_CHECKED         ? CheckState::ticked
-                                       : state == BST_INDETERMINATE ? CheckState::grayed
-                                                                    : CheckState::unticked;
-    run_handler(shell, ui::check_constant_Click);
+    const CheckState value = state == BST_CHECKED         ? CheckState::ticked
+                             : state == BST_INDETERMINATE ? CheckState::grayed
+                                                          : CheckState::unticked;
+    run_handler(shell, [value](ui::MainWindow& model) {
+        model.check_constant.value = value;
+        ui::check_constant_Click(model);
+    });
 }
 
 void node_selected(Shell& shell, const NMTREEVIEWW& change) {

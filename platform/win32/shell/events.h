@@ -56,7 +56,8 @@ private:
 
 // Copies what the user changed in the text box into its model, runs the handler, renders
 // its outcome and moves the focus where it asked. A failure passes on to the message
-// boundary with the models as they were.
+// boundary with the models as they were, and the controls rendered from them again: a
+// button the user clicked shows what it showed before.
 template <typename Handler>
 void run_handler(Shell& shell, Handler&& handler);
 
@@ -66,9 +67,12 @@ void after_handler(Shell& shell);
 template <typename Handler>
 void run_handler(Shell& shell, Handler&& handler) {
     copy_user_text(shell);
-    {
+    try {
         const ModelsKept kept(shell.model);
         handler(shell.model);
+    } catch (...) {
+        render(shell);
+        throw;
     }
     after_handler(shell);
 }
