@@ -18,7 +18,8 @@ Kinds of damage:
   resource    the same inside a DLL's TYPELIB resource, and damage to its resource
               directory and data entry, and resource numbers that name nothing
   odd         an empty file, a folder, a text file, a header claiming 2^31 types
-With --families only the family cases are written (each family's every variant).
+With --families only the family cases are written (each family's every variant), and
+every damage to the resource directory and to the data entry's address.
 Standard library only.
 """
 
@@ -329,7 +330,7 @@ def main():
         chosen = [(c, tlb, ".tlb") for c in family_cases(tlb, tlb_name)]
         chosen += [(c, dll, ".dll") for c in resource_cases(dll, dll_name)
                    if (c[1].startswith("in the resource, ") and any(f in c[1] for f in family_words))
-                   or "data entry address" in c[1]]
+                   or "data entry address" in c[1] or ": level " in c[1]]
     else:
         pool = [(c, tlb, ".tlb") for g in (field_cases, family_cases, truncated_cases) for c in g(tlb, tlb_name)]
         pool += [(c, dll, ".dll") for c in resource_cases(dll, dll_name)]

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cwctype>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -532,10 +534,120 @@ bool readable(const void* data, std::size_t size) {
     return true;
 }
 
+// The resource directory of an image mapped as a resource, read as FindResource and
+// SizeofResource read it: they follow its counts and offsets without checking them, so
+// every structure is known to lie within the image, and to be readable, before they do.
+class ResourceDirectory {
+public:
+    explicit ResourceDirectory(HMODULE module) {
+        // A module loaded as data has flag bits in its handle's low bits.
+        // https://learn.microsoft.com/windows/win32/api/libloaderapi/nf-libloaderapi-loadlibraryexw
+        base_ = reinterpret_cast<const unsigned char*>(reinterpret_cast<std::uintptr_t>(module) &
+                                                       ~std::uintptr_t{3});
+        if (!readable(base_, sizeof(IMAGE_DOS_HEADER))) return;
+        const LONG nt = reinterpret_cast<const IMAGE_DOS_HEADER*>(base_)->e_lfanew;
+        if (nt < 0 || nt > 0x10000000 || !readable(base_ + nt, sizeof(IMAGE_NT_HEADERS64))) return;
+        const auto& headers = *reinterpret_cast<const IMAGE_NT_HEADERS32*>(base_ + nt);
+        if (headers.Signature != IMAGE_NT_SIGNATURE) return;
+        IMAGE_DATA_DIRECTORY resources{};
+        std::uint64_t image_size = 0;
+        if (headers.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+            const auto& optional = reinterpret_cast<const IMAGE_NT_HEADERS64&>(headers).OptionalHeader;
+            if (optional.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_RESOURCE) return;
+            resources = optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+            image_size = optional.SizeOfImage;
+        } else if (headers.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+            if (headers.OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_RESOURCE) return;
+            resources = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+            image_size = headers.OptionalHeader.SizeOfImage;
+        } else {
+            return;
+        }
+        if (resources.VirtualAddress == 0 || resources.VirtualAddress >= image_size) return;
+        root_ = base_ + resources.VirtualAddress;
+        room_ = image_size - resources.VirtualAddress;
+    }
+
+    // True when the TYPELIB resource of that number can be looked up safely: the types'
+    // directory, each type's name, the number directory of every TYPELIB entry, the
+    // language directory of every entry of that number and each language's data entry.
+    bool holds_safely(int resource) const {
+        if (!root_) return false;
+        const auto types = entries_at(0);
+        if (!types) return false;
+        bool found = false;
+        for (std::size_t i = 0; i < types->count; ++i) {
+            const auto& type = types->first[i];
+            if (i >= types->named) continue;  // a number: nothing more is read of it
+            // The lookup compares the names in an order of its own: each must be whole.
+            const auto typelib = is_typelib(type.NameOffset);
+            if (!typelib) return false;
+            if (!*typelib) continue;
+            const auto numbers = type.DataIsDirectory ? entries_at(type.OffsetToDirectory) : std::nullopt;
+            if (!numbers) return false;
+            for (std::size_t n = numbers->named; n < numbers->count; ++n) {
+                const auto& number = numbers->first[n];
+                if (number.Id != resource) continue;
+                const auto languages = number.DataIsDirectory ? entries_at(number.OffsetToDirectory) : std::nullopt;
+                if (!languages) return false;
+                for (std::size_t l = 0; l < languages->count; ++l) {
+                    const auto& language = languages->first[l];
+                    if (!language.DataIsDirectory && !holds(language.OffsetToData, sizeof(IMAGE_RESOURCE_DATA_ENTRY)))
+                        return false;
+                }
+                found = true;
+            }
+        }
+        return found;
+    }
+
+private:
+    struct Entries {
+        const IMAGE_RESOURCE_DIRECTORY_ENTRY* first;
+        std::size_t named, count;
+    };
+
+    bool holds(std::uint64_t offset, std::uint64_t size) const {
+        return offset <= room_ && size <= room_ - offset && readable(root_ + offset, size);
+    }
+
+    // A directory and all its entries, which a lookup may read any of.
+    std::optional<Entries> entries_at(std::uint64_t offset) const {
+        if (!holds(offset, sizeof(IMAGE_RESOURCE_DIRECTORY))) return std::nullopt;
+        const auto& directory = *reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY*>(root_ + offset);
+        const std::size_t count = std::size_t{directory.NumberOfNamedEntries} + directory.NumberOfIdEntries;
+        const std::uint64_t first = offset + sizeof directory;
+        if (!holds(first, count * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY))) return std::nullopt;
+        return Entries{reinterpret_cast<const IMAGE_RESOURCE_DIRECTORY_ENTRY*>(root_ + first),
+                       directory.NumberOfNamedEntries, count};
+    }
+
+    // Whether the name there is "TYPELIB", ignoring case (the lookup takes only the upper
+    // case one, so this looks at more than it); nothing when the name is not within the image.
+    std::optional<bool> is_typelib(std::uint64_t offset) const {
+        if (!holds(offset, sizeof(WORD))) return std::nullopt;
+        WORD length = 0;
+        std::memcpy(&length, root_ + offset, sizeof length);
+        if (!holds(offset + sizeof length, std::uint64_t{length} * sizeof(WCHAR))) return std::nullopt;
+        constexpr wchar_t typelib[] = L"TYPELIB";
+        if (length != std::size(typelib) - 1) return false;
+        for (std::size_t c = 0; c < length; ++c) {
+            WCHAR ch = 0;
+            std::memcpy(&ch, root_ + offset + sizeof length + c * sizeof ch, sizeof ch);
+            if (std::towupper(ch) != static_cast<std::wint_t>(typelib[c])) return false;
+        }
+        return true;
+    }
+
+    const unsigned char* base_ = nullptr;
+    const unsigned char* root_ = nullptr;
+    std::uint64_t room_ = 0;  // the bytes of the image from the root on
+};
+
 bool resource_fits(const Text& path, int resource) {
     const UniqueModule module(LoadLibraryExW(
         path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-    if (!module) return false;
+    if (!module || !ResourceDirectory(module.get()).holds_safely(resource)) return false;
     const HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(resource), L"TYPELIB");
     if (!found) return false;
     const DWORD size = SizeofResource(module.get(), found);
