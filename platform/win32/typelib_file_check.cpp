@@ -576,10 +576,10 @@ public:
         const auto types = entries_at(0);
         if (!types) return false;
         bool found = false;
-        for (std::size_t i = 0; i < types->count; ++i) {
+        // Types named by a number are never read beyond their entry. The lookup compares the
+        // names in an order of its own: each must be whole.
+        for (std::size_t i = 0; i < types->named; ++i) {
             const auto& type = types->first[i];
-            if (i >= types->named) continue;  // a number: nothing more is read of it
-            // The lookup compares the names in an order of its own: each must be whole.
             const auto typelib = is_typelib(type.NameOffset);
             if (!typelib) return false;
             if (!*typelib) continue;
