@@ -5,7 +5,7 @@
 # at random now and then takes the shared user data page (0x7FFE0000) first, and the
 # program ends before its first line with status 1, saying only when err messages are on
 # "failed to map the shared user data: c0000018"; on these machines about one start in
-# five thousand, helpers and child processes included. Without randomization every start
+# ten thousand, helpers and child processes included. Without randomization every start
 # lays out the same addresses. Every process Wine starts inherits the setting.
 # https://www.winehq.org/docs/winedev-guide/x2797 (laying out the address space)
 if setarch "$(uname -m)" -R true 2>/dev/null; then
