@@ -1,8 +1,9 @@
 #pragma once
-// The recently opened type libraries, kept open so that browsing the classes of one
-// library loads and parses it once. An entry is keyed by the file's path and its
-// last-write time (with its size): a file changed since it was read is read afresh.
-// It holds a handful at most and drops the one used longest ago. Used on one thread.
+// The recently opened type libraries (or what was answered about them), kept so that
+// browsing the classes of one library loads and parses it once. An entry is keyed by the
+// file's path and its last-write time (with its size): a file changed since it was read is
+// read afresh. It holds a handful at most and drops the one used longest ago. Used on one
+// thread.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
