@@ -1,6 +1,6 @@
 #pragma once
-// What the type-information benchmarks under Wine share: failing loudly while a library is
-// made, the bare ITypeInfo reads that are their baseline, timing, and the helper's command.
+// What the type-information benchmarks under Wine share: making a library (failing loudly),
+// the bare ITypeInfo reads that are their baseline, timing, and the helper's command.
 #include <windows.h>
 
 #include <oleauto.h>
@@ -27,6 +27,60 @@ inline void must(HRESULT hr, const char* what) {
 }
 
 inline LPOLESTR ole(std::wstring& text) { return text.data(); }
+
+// The function `desc` as member `index` of the interface, with its names (the function's,
+// then its parameters') and its help string.
+inline void add_function(ICreateTypeInfo& face, UINT index, FUNCDESC& desc,
+                         std::vector<std::wstring> names, std::wstring help) {
+    must(face.AddFuncDesc(index, &desc), "AddFuncDesc");
+    std::vector<LPOLESTR> raw;
+    for (auto& n : names) raw.push_back(ole(n));
+    must(face.SetFuncAndParamNames(index, raw.data(), static_cast<UINT>(raw.size())),
+         "SetFuncAndParamNames");
+    face.SetFuncDocString(index, ole(help));
+}
+
+// A coclass whose default interface is `face` (laid out).
+inline void add_coclass(ICreateTypeLib2& library, std::wstring name, const GUID& guid,
+                        ICreateTypeInfo& face) {
+    platform::win32::ComPtr<ITypeInfo> face_info;
+    must(face.QueryInterface(IID_ITypeInfo, reinterpret_cast<void**>(face_info.put())), "QueryInterface");
+    platform::win32::ComPtr<ICreateTypeInfo> coclass;
+    must(library.CreateTypeInfo(ole(name), TKIND_COCLASS, coclass.put()), "CreateTypeInfo");
+    coclass->SetGuid(guid);
+    HREFTYPE reference = 0;
+    must(coclass->AddRefTypeInfo(face_info.get(), &reference), "AddRefTypeInfo");
+    must(coclass->AddImplType(0, reference), "AddImplType");
+    must(coclass->SetImplTypeFlags(0, IMPLTYPEFLAG_FDEFAULT), "SetImplTypeFlags");
+    must(coclass->LayOut(), "LayOut");
+}
+
+// `count` enums Enum0, Enum1, ... of `constants` Long constants E<e>_<c> each, valued from
+// `first` on, with help strings when `with_help`.
+inline void add_enums(ICreateTypeLib2& library, int count, int constants, int first, bool with_help) {
+    for (int e = 0; e < count; ++e) {
+        platform::win32::ComPtr<ICreateTypeInfo> group;
+        std::wstring name = L"Enum" + std::to_wstring(e);
+        must(library.CreateTypeInfo(ole(name), TKIND_ENUM, group.put()), "CreateTypeInfo");
+        for (int c = 0; c < constants; ++c) {
+            VARIANT value;
+            V_VT(&value) = VT_I4;
+            V_I4(&value) = first + c;
+            VARDESC desc{};
+            desc.memid = 0x40000000 + c;
+            desc.varkind = VAR_CONST;
+            desc.lpvarValue = &value;
+            desc.elemdescVar.tdesc.vt = VT_I4;
+            must(group->AddVarDesc(static_cast<UINT>(c), &desc), "AddVarDesc");
+            std::wstring constant = L"E" + std::to_wstring(e) + L"_" + std::to_wstring(c);
+            must(group->SetVarName(static_cast<UINT>(c), ole(constant)), "SetVarName");
+            if (!with_help) continue;
+            std::wstring help = L"Help of constant " + std::to_wstring(c);
+            group->SetVarDocString(static_cast<UINT>(c), ole(help));
+        }
+        must(group->LayOut(), "LayOut");
+    }
+}
 
 // A type as a declaration reads it: through pointers and arrays to its base type, and the
 // name of a named one. What was read is added to `read`, so that nothing is left out as unused.

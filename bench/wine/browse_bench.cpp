@@ -95,46 +95,13 @@ void generate(const std::wstring& path) {
             result.tdesc.lptdesc = &pointed;
             result.paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
             desc.cParams = i % 2 == 0 ? 2 : 1;
-            must(face->AddFuncDesc(static_cast<UINT>(i), &desc), "AddFuncDesc");
-            std::vector<LPOLESTR> raw;
-            for (auto& n : names) raw.push_back(ole(n));
-            must(face->SetFuncAndParamNames(static_cast<UINT>(i), raw.data(), static_cast<UINT>(raw.size())),
-                 "SetFuncAndParamNames");
-            std::wstring help = L"Help of member " + std::to_wstring(i) + L" of class " + std::to_wstring(k);
-            face->SetFuncDocString(static_cast<UINT>(i), ole(help));
+            bench::add_function(*face.get(), static_cast<UINT>(i), desc, std::move(names),
+                                L"Help of member " + std::to_wstring(i) + L" of class " + std::to_wstring(k));
         }
         must(face->LayOut(), "LayOut");
-        ComPtr<ITypeInfo> face_info;
-        must(face->QueryInterface(IID_ITypeInfo, reinterpret_cast<void**>(face_info.put())), "QueryInterface");
-        ComPtr<ICreateTypeInfo> coclass;
-        name = L"Class" + std::to_wstring(k);
-        must(library->CreateTypeInfo(ole(name), TKIND_COCLASS, coclass.put()), "CreateTypeInfo");
-        coclass->SetGuid(class_guid(k));
-        HREFTYPE reference = 0;
-        must(coclass->AddRefTypeInfo(face_info.get(), &reference), "AddRefTypeInfo");
-        must(coclass->AddImplType(0, reference), "AddImplType");
-        must(coclass->SetImplTypeFlags(0, IMPLTYPEFLAG_FDEFAULT), "SetImplTypeFlags");
-        must(coclass->LayOut(), "LayOut");
+        bench::add_coclass(*library.get(), L"Class" + std::to_wstring(k), class_guid(k), *face.get());
     }
-    for (int e = 0; e < enum_count; ++e) {
-        ComPtr<ICreateTypeInfo> group;
-        name = L"Enum" + std::to_wstring(e);
-        must(library->CreateTypeInfo(ole(name), TKIND_ENUM, group.put()), "CreateTypeInfo");
-        for (int c = 0; c < constants_per_enum; ++c) {
-            VARIANT value;
-            V_VT(&value) = VT_I4;
-            V_I4(&value) = c;
-            VARDESC desc{};
-            desc.memid = 0x40000000 + c;
-            desc.varkind = VAR_CONST;
-            desc.lpvarValue = &value;
-            desc.elemdescVar.tdesc.vt = VT_I4;
-            must(group->AddVarDesc(static_cast<UINT>(c), &desc), "AddVarDesc");
-            std::wstring constant = L"E" + std::to_wstring(e) + L"_" + std::to_wstring(c);
-            must(group->SetVarName(static_cast<UINT>(c), ole(constant)), "SetVarName");
-        }
-        must(group->LayOut(), "LayOut");
-    }
+    bench::add_enums(*library.get(), enum_count, constants_per_enum, 0, false);
     must(library->SaveAllChanges(), "SaveAllChanges");
 }
 

@@ -93,50 +93,13 @@ void generate(const std::wstring& path) {
                 desc.cParams = 1;
                 names.push_back(L"Result");
         }
-        must(big->AddFuncDesc(static_cast<UINT>(i), &desc), "AddFuncDesc");
-        std::vector<LPOLESTR> raw;
-        for (auto& n : names) raw.push_back(ole(n));
-        must(big->SetFuncAndParamNames(static_cast<UINT>(i), raw.data(), static_cast<UINT>(raw.size())),
-             "SetFuncAndParamNames");
-        std::wstring help = L"Help of member " + std::to_wstring(i);
-        big->SetFuncDocString(static_cast<UINT>(i), ole(help));
+        bench::add_function(*big.get(), static_cast<UINT>(i), desc, std::move(names),
+                            L"Help of member " + std::to_wstring(i));
     }
     must(big->LayOut(), "LayOut");
-
-    ComPtr<ITypeInfo> big_info;
-    must(big->QueryInterface(IID_ITypeInfo, reinterpret_cast<void**>(big_info.put())), "QueryInterface");
-    ComPtr<ICreateTypeInfo> coclass;
-    name = L"Big";
-    must(library->CreateTypeInfo(ole(name), TKIND_COCLASS, coclass.put()), "CreateTypeInfo");
     guid.Data4[7] = 3;
-    coclass->SetGuid(guid);
-    HREFTYPE reference = 0;
-    must(coclass->AddRefTypeInfo(big_info.get(), &reference), "AddRefTypeInfo");
-    must(coclass->AddImplType(0, reference), "AddImplType");
-    must(coclass->SetImplTypeFlags(0, IMPLTYPEFLAG_FDEFAULT), "SetImplTypeFlags");
-    must(coclass->LayOut(), "LayOut");
-
-    for (int e = 0; e < enum_count; ++e) {
-        ComPtr<ICreateTypeInfo> group;
-        name = L"Enum" + std::to_wstring(e);
-        must(library->CreateTypeInfo(ole(name), TKIND_ENUM, group.put()), "CreateTypeInfo");
-        for (int c = 0; c < constants_per_enum; ++c) {
-            VARIANT value;
-            V_VT(&value) = VT_I4;
-            V_I4(&value) = c - 50;
-            VARDESC desc{};
-            desc.memid = 0x40000000 + c;
-            desc.varkind = VAR_CONST;
-            desc.lpvarValue = &value;
-            desc.elemdescVar.tdesc.vt = VT_I4;
-            must(group->AddVarDesc(static_cast<UINT>(c), &desc), "AddVarDesc");
-            std::wstring constant = L"E" + std::to_wstring(e) + L"_" + std::to_wstring(c);
-            must(group->SetVarName(static_cast<UINT>(c), ole(constant)), "SetVarName");
-            std::wstring help = L"Help of constant " + std::to_wstring(c);
-            group->SetVarDocString(static_cast<UINT>(c), ole(help));
-        }
-        must(group->LayOut(), "LayOut");
-    }
+    bench::add_coclass(*library.get(), L"Big", guid, *big.get());
+    bench::add_enums(*library.get(), enum_count, constants_per_enum, -50, true);
     must(library->SaveAllChanges(), "SaveAllChanges");
 }
 

@@ -4,49 +4,51 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "tests/win32/dump_run.h"
 
 namespace {
 
+using tessaline::test::DumpRun;
 using tessaline::test::run_dump;
+
+// The dump ended well and its output holds each of the lines.
+void expect_lines(const DumpRun& run, std::initializer_list<const char*> lines) {
+    EXPECT_EQ(run.exit_code, 0u);
+    for (const char* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
 
 // Each row carries its clip text and offered class from the window's own click handling.
 TEST(DumpShowProgram, DictionaryWithClips) {
-    const auto run = run_dump(L"show Scripting.Dictionary --clips");
-    EXPECT_EQ(run.exit_code, 0u);
-    const char* const lines[] = {
-        "ProgID:\tScripting.Dictionary\n",
-        "\nProperty\tType\tKind\tDescription\n",
-        "\nCount\tLong\tGet\t\t.Count\tLong\n",
-        "\nMethod\tDeclaration\tDescription\n",
-        "\nExists\tFunction Exists (Key As Variant) As Boolean\t\t.Exists (Key As Variant)\tBoolean\n",
-        "\nRemoveAll\tSub RemoveAll ()\t\t.RemoveAll ()\t\n",
-    };
-    for (const auto* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    expect_lines(run_dump(L"show Scripting.Dictionary --clips"),
+                 {
+                     "ProgID:\tScripting.Dictionary\n",
+                     "\nProperty\tType\tKind\tDescription\n",
+                     "\nCount\tLong\tGet\t\t.Count\tLong\n",
+                     "\nMethod\tDeclaration\tDescription\n",
+                     "\nExists\tFunction Exists (Key As Variant) As Boolean\t\t.Exists (Key As Variant)\tBoolean\n",
+                     "\nRemoveAll\tSub RemoveAll ()\t\t.RemoveAll ()\t\n",
+                 });
 }
 
 // vbscript.dll holds three libraries and RegExp names no TypeLib: the first that declares
 // the class is read, and the file line says which.
 TEST(DumpShowProgram, RegExpFromAFurtherLibraryOfItsServer) {
-    const auto run = run_dump(L"show VBScript.RegExp");
-    EXPECT_EQ(run.exit_code, 0u);
-    const char* const lines[] = {
-        "File:\tC:\\windows\\system32\\vbscript.dll\\2\n",
-        "\nPattern\tString\tGet, Let\t\n",
-        "\nTest\tFunction Test (sourceString As String) As Boolean\t\n",
-    };
-    for (const auto* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    expect_lines(run_dump(L"show VBScript.RegExp"),
+                 {
+                     "File:\tC:\\windows\\system32\\vbscript.dll\\2\n",
+                     "\nPattern\tString\tGet, Let\t\n",
+                     "\nTest\tFunction Test (sourceString As String) As Boolean\t\n",
+                 });
 }
 
 // scrrun's enums as a script's Const lines: in the list's order, without the list's
 // hexadecimal suffix, with the dump's line ends; the class box changes nothing here.
 TEST(DumpShowProgram, DictionaryConstantsAsScriptLines) {
     const auto run = run_dump(L"constants Scripting.Dictionary");
-    EXPECT_EQ(run.exit_code, 0u);
-    for (const char* line : {"Const Alias = 1024\n", "\nConst ForAppending = 8\n", "\nConst TristateTrue = -1\n"})
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    expect_lines(run, {"Const Alias = 1024\n", "\nConst ForAppending = 8\n", "\nConst TristateTrue = -1\n"});
     EXPECT_LT(run.out.find("Const BinaryCompare = 0\n"), run.out.find("Const TextCompare = 1\n"));
     EXPECT_EQ(run.out.find("&H"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
