@@ -260,20 +260,22 @@ bool on_notify(Shell& shell, const NMHDR& header, LRESULT& result) {
 
 namespace {
 
+// WM_GETDLGCODE of a control that takes `key` for itself, not for the dialog navigation.
+LRESULT dialog_code_wanting(HWND window, WPARAM wparam, LPARAM lparam, WPARAM key) {
+    LRESULT code = DefSubclassProc(window, WM_GETDLGCODE, wparam, lparam);
+    const auto* pending = reinterpret_cast<const MSG*>(lparam);
+    if (pending && pending->message == WM_KEYDOWN && pending->wParam == key) code |= DLGC_WANTALLKEYS;
+    return code;
+}
+
 LRESULT text_box_message(Shell& shell, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                          UINT_PTR id) {
     const bool find_box = window == window_of(shell, shell.model.text_find);
     switch (message) {
-        case WM_GETDLGCODE: {
+        case WM_GETDLGCODE:
             // Enter belongs to the class box and Esc to the find box, not to the dialog
             // navigation.
-            LRESULT code = DefSubclassProc(window, message, wparam, lparam);
-            const auto* pending = reinterpret_cast<const MSG*>(lparam);
-            const WPARAM own_key = find_box ? VK_ESCAPE : VK_RETURN;
-            if (pending && pending->message == WM_KEYDOWN && pending->wParam == own_key)
-                code |= DLGC_WANTALLKEYS;
-            return code;
-        }
+            return dialog_code_wanting(window, wparam, lparam, find_box ? VK_ESCAPE : VK_RETURN);
         case WM_CHAR: {
             // KeyPress comes first; the key then goes on to the box unchanged, except Enter
             // and Esc, which a single-line box answers with the error beep.
@@ -323,13 +325,7 @@ LRESULT mouse_up_message(Shell& shell, HWND window, UINT message, WPARAM wparam,
 LRESULT enter_clicks_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                              UINT_PTR id) {
     switch (message) {
-        case WM_GETDLGCODE: {
-            LRESULT code = DefSubclassProc(window, message, wparam, lparam);
-            const auto* pending = reinterpret_cast<const MSG*>(lparam);
-            if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN)
-                code |= DLGC_WANTALLKEYS;
-            return code;
-        }
+        case WM_GETDLGCODE: return dialog_code_wanting(window, wparam, lparam, VK_RETURN);
         case WM_KEYDOWN:
             if (wparam != VK_RETURN) break;
             SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
