@@ -18,9 +18,6 @@
 #include "platform/win32/typelib_file_check.h"
 
 namespace tessaline::platform::win32 {
-namespace {
-
-}  // namespace
 
 struct TypeEntry {
     UINT index = 0;
