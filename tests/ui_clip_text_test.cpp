@@ -149,7 +149,8 @@ TEST(ClipText, RowPastTheEndChangesNothing) {
 }
 
 // Copying hides the picture and keeps clip_text; a clipboard held elsewhere leaves the
-// picture shown to try again. An empty clip text empties the clipboard.
+// picture shown to try again. An empty clip text empties the clipboard. The picture's click
+// gives the focus to the tree; Ctrl+C leaves it where the user pressed it.
 TEST(ClipText, CopyToClipboard) {
     struct Case {
         Text clip;
@@ -162,19 +163,21 @@ TEST(ClipText, CopyToClipboard) {
         {L"", true, {L""}, false},
         {L"Const Red = 1", false, {}, true},
     };
-    for (const auto& c : cases) {
-        WindowFixture f;
-        auto& w = f.window;
-        f.clipboard.available = c.available;
-        w.clip_text = c.clip;
-        w.picture_clipboard.visible = true;
-        ui::picture_clipboard_Click(w);
-        const auto note = to_utf8(c.clip) + (c.available ? "" : " (held)");
-        EXPECT_EQ(f.clipboard.copies, c.copies) << note;
-        EXPECT_EQ(w.picture_clipboard.visible, c.picture_after) << note;
-        EXPECT_EQ(w.clip_text, c.clip) << note;
-        EXPECT_EQ(w.focus_request, &w.TreeView) << note;
-    }
+    for (const bool by_key : {false, true})
+        for (const auto& c : cases) {
+            WindowFixture f;
+            auto& w = f.window;
+            f.clipboard.available = c.available;
+            w.clip_text = c.clip;
+            w.picture_clipboard.visible = true;
+            (by_key ? ui::copy_key_pressed : ui::picture_clipboard_Click)(w);
+            const auto note = to_utf8(c.clip) + (c.available ? "" : " (held)") +
+                              (by_key ? " by Ctrl+C" : " by click");
+            EXPECT_EQ(f.clipboard.copies, c.copies) << note;
+            EXPECT_EQ(w.picture_clipboard.visible, c.picture_after) << note;
+            EXPECT_EQ(w.clip_text, c.clip) << note;
+            EXPECT_EQ(w.focus_request, by_key ? nullptr : &w.TreeView) << note;
+        }
 }
 
 // After a group node the ProgID label is empty: its click offers an empty copy.

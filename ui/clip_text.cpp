@@ -87,16 +87,26 @@ void list_event_ItemClick(MainWindow& window, std::size_t index) {
     compose(window, std::move(clip), return_class(declaration));
 }
 
+namespace {
+
 // The clipboard picture stays shown when the clipboard cannot be had, so that the user
 // can try again; nothing is reported.
-void picture_clipboard_Click(MainWindow& window) {
+void copy_clip_text(MainWindow& window) {
     if (window.services.clipboard.replace_text(window.clip_text))
         window.picture_clipboard.visible = false;
+}
+
+}  // namespace
+
+void picture_clipboard_Click(MainWindow& window) {
+    copy_clip_text(window);
     window.focus_request = &window.TreeView;
 }
 
+// The key copies where the user is: the focus stays, and the next arrow key moves within
+// the list it was pressed in.
 void copy_key_pressed(MainWindow& window) {
-    if (window.picture_clipboard.visible) picture_clipboard_Click(window);
+    if (window.picture_clipboard.visible) copy_clip_text(window);
 }
 
 void picture_showclass_Click(MainWindow& window) {

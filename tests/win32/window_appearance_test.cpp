@@ -27,12 +27,6 @@ SIZE extent_of(HWND control) {
     return size;
 }
 
-void change_dpi(OpenWindow& w, unsigned dpi) {
-    RECT at{};
-    GetWindowRect(w.window->window, &at);
-    SendMessageW(w.window->window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&at));
-}
-
 // Every caption of the control table, measured in its control's font, fits the control,
 // at 96 DPI and at 150 %.
 TEST_F(WindowTest, EveryCaptionFitsItsControl) {

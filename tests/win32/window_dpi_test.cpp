@@ -7,13 +7,6 @@
 namespace tessaline::window_test {
 namespace {
 
-void change_dpi(OpenWindow& w, unsigned dpi) {
-    RECT at{};
-    GetWindowRect(w.window->window, &at);
-    SendMessageW(w.window->window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&at));
-    w.pump();
-}
-
 RECT work_area_of(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -21,9 +14,21 @@ RECT work_area_of(HWND window) {
     return monitor.rcWork;
 }
 
-// Where it fits, the window is centred a third down the screen; at 200 % it does not fit
-// the work area and opens at its top left, title bar on the screen.
-TEST_F(WindowTest, OpensWhereItsTitleBarCanBeReached) {
+bool inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+int font_height(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+}
+
+// Where it fits, the window is centred a third down the screen, as designed. Where it does
+// not, on a 1024 x 600 screen with a 40 px taskbar or at 200 % on this one, its layout is
+// drawn smaller as a whole, fonts included, until the whole window lies on the work area.
+TEST_F(WindowTest, TheWholeWindowAlwaysLiesOnTheWorkArea) {
     HWND main = w.window->window;
     RECT outer{};
     GetWindowRect(main, &outer);
@@ -32,13 +37,33 @@ TEST_F(WindowTest, OpensWhereItsTitleBarCanBeReached) {
     ASSERT_LE(width, work.right - work.left) << "the screen is too small for this test";
     EXPECT_NEAR(outer.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, 1);
     EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 3, 1);
+    HWND label = w.of(w.model.Label1);
+    const int designed_font = font_height(label);
+
+    const auto every_control_inside = [&](const char* where) {
+        RECT client{};
+        GetClientRect(main, &client);
+        for (const auto& bound : w.window->controls)
+            if (bound.model->visible && bound.model != &w.model.list_collect)
+                EXPECT_TRUE(inside(client_rect_of(bound.window, main), client))
+                    << where << ": a control lies outside the client area";
+    };
+    const RECT small{0, 0, 1024, 560};
+    shell::fit(*w.window, small);
+    GetWindowRect(main, &outer);
+    EXPECT_LE(outer.right - outer.left, 1024);
+    EXPECT_LE(outer.bottom - outer.top, 560);
+    EXPECT_GT(outer.bottom - outer.top, 540) << "drawn smaller than it needs";
+    EXPECT_LT(font_height(label), designed_font);
+    every_control_inside("1024 x 600");
 
     change_dpi(w, 192);
+    EXPECT_GT(font_height(label), designed_font * 3 / 2);
     shell::place(*w.window);
     GetWindowRect(main, &outer);
-    ASSERT_GT(outer.right - outer.left, work.right - work.left);
-    EXPECT_EQ(outer.left, work.left);
-    EXPECT_EQ(outer.top, work.top);
+    EXPECT_TRUE(inside(outer, work)) << "at 200 % the window reaches off the work area";
+    EXPECT_LT(w.window->dpi, 192u);
+    every_control_inside("200 %");
 }
 
 // A DPI change keeps the text typed into the box, to its last keystroke, and the column
@@ -53,6 +78,7 @@ TEST_F(DictionaryTest, ADpiChangeKeepsWhatTheUserDid) {
     const auto declaration = SendMessageW(methods, LVM_GETCOLUMNWIDTH, 1, 0);
 
     change_dpi(w, 144);
+    w.pump();
     EXPECT_EQ(text_of(box), L"IDrive");
     EXPECT_EQ(SendMessageW(methods, LVM_GETCOLUMNWIDTH, 0, 0), 150);
     EXPECT_EQ(SendMessageW(methods, LVM_GETCOLUMNWIDTH, 1, 0), MulDiv(static_cast<int>(declaration), 3, 2));
@@ -71,10 +97,12 @@ TEST_F(DictionaryTest, PicturesAreDrawnAtTheWindowsDpi) {
         const int at_96 = capture(w.of(*picture)).count_other_than(face);
         ASSERT_GT(at_96, 50) << "no picture drawn";
         change_dpi(w, 144);
+        w.pump();
         const Picture larger = capture(w.of(*picture));
         EXPECT_GT(larger.width, 30);
         EXPECT_GT(larger.count_other_than(face), at_96 * 2) << "drawn at 96 DPI in a box of 144";
         change_dpi(w, 96);
+        w.pump();
     }
 }
 

@@ -78,6 +78,15 @@ struct OpenWindow {
     }
 };
 
+// The window told that its DPI changed, as a move to another monitor tells it, and drawn
+// at that DPI as designed: on a work area as large as it needs, whatever the screen's.
+inline void change_dpi(OpenWindow& w, unsigned dpi) {
+    RECT at{};
+    GetWindowRect(w.window->window, &at);
+    SendMessageW(w.window->window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&at));
+    shell::fit(*w.window, RECT{0, 0, 16384, 16384});
+}
+
 inline std::wstring text_of(HWND window) {
     wchar_t buffer[1024] = {};
     GetWindowTextW(window, buffer, 1024);

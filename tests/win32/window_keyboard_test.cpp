@@ -87,14 +87,19 @@ TEST_F(KeyboardTest, TheFocusedPictureShowsTheFocusRectangle) {
     EXPECT_EQ(capture(copy).pixels, plain.pixels);
 }
 
-// Ctrl+C copies the clip text from the tree and from a list, while the picture is shown;
-// in the class box it is the box's own copy.
+// Ctrl+C copies the clip text from the tree and from a list, while the picture is shown,
+// and leaves the focus and the selections where they were: the next arrow key moves within
+// the list. In the class box it is the box's own copy.
 TEST_F(KeyboardTest, CtrlCCopiesTheClipTextOutsideTheTextBox) {
+    const auto class_node = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    const int row = find_row(methods, L"Exists");
     SetFocus(methods);
     with_control_down(w, methods, 'C');
     EXPECT_EQ(clipboard_text(), L".Exists (Key As Variant)");
     EXPECT_FALSE(IsWindowVisible(copy));
-    EXPECT_EQ(GetFocus(), tree);
+    EXPECT_EQ(GetFocus(), methods);
+    EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), class_node);
+    EXPECT_EQ(SendMessageW(methods, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), row);
 
     // With the picture hidden, Ctrl+C leaves the clipboard alone.
     empty_clipboard();
@@ -109,6 +114,11 @@ TEST_F(KeyboardTest, CtrlCCopiesTheClipTextOutsideTheTextBox) {
     with_control_down(w, box, 'C');
     EXPECT_EQ(clipboard_text(), L"Typed");
     EXPECT_TRUE(IsWindowVisible(copy));
+
+    SetFocus(methods);
+    w.press(methods, VK_DOWN);
+    EXPECT_EQ(SendMessageW(methods, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), row + 1);
+    EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), class_node);
 }
 
 // Enter on the focused "now" presses it; Enter in the box runs "now" and goes no further

@@ -1,7 +1,5 @@
 #include "platform/win32/shell/dpi.h"
 
-#include <cmath>
-
 #include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32::shell {
@@ -72,10 +70,6 @@ void adjust_window_rect(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi) {
     }
     // Without per-monitor DPI the frame is drawn at the system DPI, as this computes it.
     AdjustWindowRectEx(&rect, style, FALSE, ex_style);
-}
-
-int twips_to_pixels(unsigned dpi, float twips) {
-    return MulDiv(static_cast<int>(std::lround(twips)), static_cast<int>(dpi), twips_per_inch);
 }
 
 float pixels_to_twips(unsigned dpi, int pixels) {

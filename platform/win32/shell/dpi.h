@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/window_fit.h"
+
 namespace tessaline::platform::win32::shell {
 
 // Makes the process per-monitor DPI aware where Windows can (10, 1703 and later), else
@@ -15,11 +17,10 @@ unsigned window_dpi(HWND window);
 // The outer rectangle of a window with that client rectangle, styles and DPI.
 void adjust_window_rect(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi);
 
-// A twip is a twentieth of a point: 1440 to the inch, whatever the screen.
-inline constexpr int twips_per_inch = 1440;
-
-// THE conversion of the models' twips to the window's pixels: twips * dpi / 1440, rounded.
-int twips_to_pixels(unsigned dpi, float twips);
+// THE conversion of the models' twips to the window's pixels, at the pixels per inch of the
+// layout (Shell::dpi): the one of ui/, so that the window's fit is computed as it is drawn.
+using ui::twips_per_inch;
+using ui::twips_to_pixels;
 
 // The inverse, for the sizes the models are told of (the screen, the window's outer size).
 float pixels_to_twips(unsigned dpi, int pixels);

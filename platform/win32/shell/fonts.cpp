@@ -1,5 +1,6 @@
 #include "platform/win32/shell/fonts.h"
 
+#include "platform/win32/shell/dpi.h"
 #include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32::shell {
@@ -21,10 +22,10 @@ bool installed(const wchar_t* face) {
     return found;
 }
 
-// Size in hundredths of a point.
-HFONT make_font(const wchar_t* face, int centipoints, LONG weight, unsigned dpi) {
+// Size in twips (8.25 pt is 165), drawn at the layout's pixels per inch as every control.
+HFONT make_font(const wchar_t* face, float twips, LONG weight, unsigned dpi) {
     LOGFONTW font{};
-    font.lfHeight = -MulDiv(centipoints, static_cast<int>(dpi), 7200);
+    font.lfHeight = -twips_to_pixels(dpi, twips);
     font.lfWeight = weight;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
@@ -49,9 +50,9 @@ Text design_face() {
 
 Fonts make_fonts(const Text& face, unsigned dpi) {
     Fonts fonts;
-    fonts.dialog = GdiObject<HFONT>(make_font(face.c_str(), 825, FW_NORMAL, dpi));
-    fonts.info = GdiObject<HFONT>(make_font(face.c_str(), 825, FW_BOLD, dpi));
-    fonts.nolist = GdiObject<HFONT>(make_font(face.c_str(), 975, FW_BOLD, dpi));
+    fonts.dialog = GdiObject<HFONT>(make_font(face.c_str(), 165, FW_NORMAL, dpi));
+    fonts.info = GdiObject<HFONT>(make_font(face.c_str(), 165, FW_BOLD, dpi));
+    fonts.nolist = GdiObject<HFONT>(make_font(face.c_str(), 195, FW_BOLD, dpi));
     fonts.dpi = dpi;
     return fonts;
 }

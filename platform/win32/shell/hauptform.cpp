@@ -1,5 +1,6 @@
 #include "platform/win32/shell/hauptform.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/resources/resource_ids.h"
@@ -211,23 +212,27 @@ void set_tip_width(const Shell& shell) {
             SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, width);
 }
 
-// The columns keep the widths the user gave them, in inches: each scaled to the new DPI.
-void scale_columns(const Shell& shell, unsigned old_dpi) {
-    for (const auto& list : shell.lists) {
+// The columns keep the widths the user gave them, in inches: each scaled to the new DPI,
+// from the twips it was given where the user has not dragged it since.
+void scale_columns(Shell& shell, unsigned old_dpi) {
+    for (auto& list : shell.lists) {
         const auto count = list.shown_columns ? list.shown_columns->size() : 0;
+        list.column_twips.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             const auto width = static_cast<int>(SendMessageW(list.window, LVM_GETCOLUMNWIDTH, i, 0));
-            SendMessageW(list.window, LVM_SETCOLUMNWIDTH, i,
-                         MulDiv(width, static_cast<int>(shell.dpi), static_cast<int>(old_dpi)));
+            float& twips = list.column_twips[i];
+            if (twips_to_pixels(old_dpi, twips) != width) twips = pixels_to_twips(old_dpi, width);
+            SendMessageW(list.window, LVM_SETCOLUMNWIDTH, i, twips_to_pixels(shell.dpi, twips));
         }
     }
 }
 
-// The window moved to a monitor of another DPI (or its DPI changed): every control is placed
-// and sized anew, the fonts made for it; what the user typed and the column widths stay.
-LRESULT on_dpi_changed(Shell& shell, unsigned dpi, const RECT& suggested) {
+// The layout drawn at other pixels per inch (a new DPI, or a work area it must fit): every
+// control is placed and sized anew, the fonts made for it; what the user typed and the
+// column widths stay. The frame is measured again, its DPI may have changed.
+void rescale(Shell& shell, unsigned dpi) {
     copy_user_text(shell);  // the box's text is the user's; the model may lag a keystroke behind
-    const unsigned old_dpi = std::exchange(shell.dpi, dpi ? dpi : USER_DEFAULT_SCREEN_DPI);
+    const unsigned old_dpi = std::exchange(shell.dpi, dpi);
     // The old fonts stay alive until the controls have the new ones.
     Fonts old = std::exchange(shell.fonts, make_fonts(shell.font_face, shell.dpi));
     apply_fonts(shell);
@@ -235,10 +240,57 @@ LRESULT on_dpi_changed(Shell& shell, unsigned dpi, const RECT& suggested) {
     set_tip_width(shell);
     for (auto& bound : shell.controls) bound.shown_rect.reset();
     shell.shown_client.reset();
+    render(shell);
+}
+
+unsigned fitting_dpi(const Shell& shell, const RECT& work_area) {
+    RECT frame{};
+    adjust_window_rect(frame, window_style, window_ex_style, shell.monitor_dpi);
+    return ui::layout_dpi(shell.monitor_dpi, shell.model.Hauptform.geometry,
+                          {frame.right - frame.left, frame.bottom - frame.top},
+                          {work_area.right - work_area.left, work_area.bottom - work_area.top});
+}
+
+RECT work_area_of(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+    return info.rcWork;
+}
+
+RECT work_area_of(HWND window) {
+    return work_area_of(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
+}
+
+// Moves the window, which fits the work area, inside it where it reaches over an edge.
+void keep_on_work_area(const Shell& shell, const RECT& work) {
+    RECT outer{};
+    GetWindowRect(shell.window, &outer);
+    const LONG width = outer.right - outer.left, height = outer.bottom - outer.top;
+    const LONG left = std::max(work.left, std::min(outer.left, work.right - width));
+    const LONG top = std::max(work.top, std::min(outer.top, work.bottom - height));
+    if (left != outer.left || top != outer.top)
+        SetWindowPos(shell.window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window moved to a monitor of another DPI (or its DPI changed): drawn for it, at the
+// place Windows suggests, within that monitor's work area.
+LRESULT on_dpi_changed(Shell& shell, unsigned dpi, const RECT& suggested) {
+    shell.monitor_dpi = dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+    const RECT work = work_area_of(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
     SetWindowPos(shell.window, nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    render(shell);
+    // Drawn afresh even at the same pixels per inch: the frame changed.
+    rescale(shell, fitting_dpi(shell, work));
+    keep_on_work_area(shell, work);
     return 0;
+}
+
+// The screen's resolution or the taskbar changed: the window still fits, and stays on it.
+void on_work_area_changed(Shell& shell) {
+    const RECT work = work_area_of(shell.window);
+    fit(shell, work);
+    keep_on_work_area(shell, work);
 }
 
 // Labels, option buttons, the check box and the frame: the scheme's text on the scheme's
@@ -265,6 +317,10 @@ LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, L
                                  reinterpret_cast<HWND>(lparam));
         case WM_DPICHANGED:
             return on_dpi_changed(*shell, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+        case WM_DISPLAYCHANGE: on_work_area_changed(*shell); break;
+        case WM_SETTINGCHANGE:
+            if (wparam == SPI_SETWORKAREA) on_work_area_changed(*shell);
+            break;
         case WM_DRAWITEM:
             draw_picture(*shell, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
             return TRUE;
@@ -337,7 +393,7 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, shell->window, nullptr, instance, nullptr);
-    shell->dpi = window_dpi(shell->window);
+    shell->monitor_dpi = shell->dpi = window_dpi(shell->window);
     shell->font_face = design_face();
     shell->fonts = make_fonts(shell->font_face, shell->dpi);
     if (!make_controls(*shell)) return nullptr;
@@ -357,6 +413,8 @@ void load(Shell& shell) {
 }
 
 void place(Shell& shell) {
+    const RECT work = work_area_of(shell.window);
+    fit(shell, work);
     RECT outer{};
     GetWindowRect(shell.window, &outer);
     const unsigned dpi = shell.dpi;
@@ -364,19 +422,19 @@ void place(Shell& shell) {
                      pixels_to_twips(dpi, outer.bottom - outer.top),
                      pixels_to_twips(dpi, GetSystemMetrics(SM_CXSCREEN)),
                      pixels_to_twips(dpi, GetSystemMetrics(SM_CYSCREEN)));
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromWindow(shell.window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        ui::keep_reachable(shell.model, pixels_to_twips(dpi, outer.right - outer.left),
-                           pixels_to_twips(dpi, outer.bottom - outer.top),
-                           {pixels_to_twips(dpi, work.left), pixels_to_twips(dpi, work.top),
-                            pixels_to_twips(dpi, work.right - work.left),
-                            pixels_to_twips(dpi, work.bottom - work.top)});
-    }
+    ui::keep_reachable(shell.model, pixels_to_twips(dpi, outer.right - outer.left),
+                       pixels_to_twips(dpi, outer.bottom - outer.top),
+                       {pixels_to_twips(dpi, work.left), pixels_to_twips(dpi, work.top),
+                        pixels_to_twips(dpi, work.right - work.left),
+                        pixels_to_twips(dpi, work.bottom - work.top)});
     const auto& placed = shell.model.Hauptform.geometry;
     SetWindowPos(shell.window, nullptr, twips_to_pixels(dpi, placed.left),
                  twips_to_pixels(dpi, placed.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void fit(Shell& shell, const RECT& work_area) {
+    const unsigned dpi = fitting_dpi(shell, work_area);
+    if (dpi != shell.dpi) rescale(shell, dpi);
 }
 
 void show(Shell& shell, int show_command) {

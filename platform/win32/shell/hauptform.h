@@ -36,6 +36,9 @@ struct BoundList {
     HWND window = nullptr;
     void (*item_click)(ui::MainWindow&, std::size_t) = nullptr;
     std::optional<std::vector<platform::ListColumn>> shown_columns;
+    // The widths the columns were last given, in twips: drawn at another DPI and back, a
+    // column keeps its width to the pixel.
+    std::vector<float> column_twips;
     std::optional<std::uint64_t> shown_generation;  // of the rows last drawn
 };
 
@@ -59,7 +62,10 @@ struct Shell {
     std::vector<BoundControl> controls;  // in tab order, then the controls that take no focus
     std::vector<BoundList> lists;
     BoundTree tree;
-    unsigned dpi = USER_DEFAULT_SCREEN_DPI;  // the window's, as WM_DPICHANGED last said
+    unsigned monitor_dpi = USER_DEFAULT_SCREEN_DPI;  // the window's, as WM_DPICHANGED last said
+    // The pixels per inch the layout and its fonts are drawn at: monitor_dpi, or less where
+    // the window would not fit the work area of its monitor at that DPI (fit).
+    unsigned dpi = USER_DEFAULT_SCREEN_DPI;
     Text font_face;  // design_face(), looked for once
     Fonts fonts;
     GdiObject<HBITMAP> clipboard_picture, showclass_picture;  // drawn scaled to the DPI
@@ -78,9 +84,13 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
 // Runs Form_Load and renders its outcome.
 void load(Shell& shell);
 
-// Places the window by place_window with its outer size and the screen's, in twips, and
-// keeps it reachable on the work area of its monitor.
+// Fits the window to the work area of its monitor (fit), then places it by place_window
+// with its outer size and the screen's, in twips, and keeps it reachable on that work area.
 void place(Shell& shell);
+
+// Draws the layout, fonts included, at the highest pixels per inch up to the monitor's DPI
+// at which the whole window fits that work area (in pixels), and renders it.
+void fit(Shell& shell, const RECT& work_area);
 
 // Shows the window with the focus in the tree.
 void show(Shell& shell, int show_command);

@@ -52,7 +52,7 @@ void render_window(Shell& shell) {
         return;
     RECT outer{0, 0, client.cx, client.cy};
     adjust_window_rect(outer, static_cast<DWORD>(GetWindowLongPtrW(w, GWL_STYLE)),
-                       static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)), shell.dpi);
+                       static_cast<DWORD>(GetWindowLongPtrW(w, GWL_EXSTYLE)), shell.monitor_dpi);
     SetWindowPos(w, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     shell.shown_client = client;
@@ -145,12 +145,13 @@ void render_columns(Shell& shell, BoundList& list) {
     if (list.shown_columns && same_columns(*list.shown_columns, columns)) return;
     while (SendMessageW(list.window, LVM_DELETECOLUMN, 0, 0)) {
     }
+    list.column_twips.clear();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         column.pszText = const_cast<wchar_t*>(columns[i].caption.c_str());
-        column.cx = twips_to_pixels(shell.dpi,
-                                    columns[i].width > 0 ? columns[i].width : default_column_twips);
+        list.column_twips.push_back(columns[i].width > 0 ? columns[i].width : default_column_twips);
+        column.cx = twips_to_pixels(shell.dpi, list.column_twips.back());
         column.iSubItem = static_cast<int>(i);
         SendMessageW(list.window, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
