@@ -1,6 +1,7 @@
 #include "ui/start_up.h"
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -67,22 +68,68 @@ void keep_reachable(MainWindow& window, float outer_width, float outer_height,
     window.Hauptform.geometry.top = work_area.top;
 }
 
-void build_class_tree(MainWindow& window) {
-    const auto grouping =
-        window.button_progid.value ? catalogue::Grouping::progid : catalogue::Grouping::description;
-    // The node handed on becomes the tree's selection, so that the box and "now" act on
-    // the class that is shown.
-    bool handed = false;
+namespace {
+
+catalogue::Grouping grouping_of(const MainWindow& window) {
+    return window.button_progid.value ? catalogue::Grouping::progid : catalogue::Grouping::description;
+}
+
+// The tree anew by the grouping and the find box; gives its first top-level node.
+std::optional<platform::NodeId> rebuild_tree(MainWindow& window) {
+    std::optional<platform::NodeId> first;
     catalogue::build_tree(
-        window.table, window.TreeView, grouping,
-        [&window, &handed](platform::NodeId node) {
-            handed = true;
-            window.TreeView.selected = node;
-            TreeView_NodeClick(window, node);
-        },
-        window.text_find.caption);
+        window.table, window.TreeView, grouping_of(window),
+        [&first](platform::NodeId node) { first = node; }, window.text_find.caption);
+    return first;
+}
+
+// The node handed on becomes the tree's selection, so that the box and "now" act on the
+// class that is shown. A filter shows the first class it leaves, not the group that holds
+// it: the first group's first child.
+void show_first(MainWindow& window, std::optional<platform::NodeId> first) {
     // Nothing found: the class shown before has no node any more.
-    if (!handed) show_nothing(window);
+    if (!first) {
+        show_nothing(window);
+        return;
+    }
+    const auto& children = window.TreeView.nodes[*first].children;
+    const platform::NodeId node =
+        window.text_find.caption.empty() || children.empty() ? *first : children.front();
+    window.TreeView.selected = node;
+    TreeView_NodeClick(window, node);
+}
+
+// What a selected node stands for: its key, and the key of the record it shows (empty for
+// a group).
+struct Standing {
+    Text key;
+    Text record;
+};
+
+Standing standing_of(const MainWindow& window, platform::NodeId node) {
+    const auto* record = catalogue::resolve_node(window.table, window.TreeView, node);
+    return {window.TreeView.nodes[node].key, record ? catalogue::record_key(*record) : Text()};
+}
+
+}  // namespace
+
+void build_class_tree(MainWindow& window) { show_first(window, rebuild_tree(window)); }
+
+void rebuild_class_tree_keeping_selection(MainWindow& window) {
+    auto& tree = window.TreeView;
+    std::optional<Standing> before;
+    if (tree.selected && *tree.selected < tree.nodes.size()) before = standing_of(window, *tree.selected);
+    const auto first = rebuild_tree(window);
+    const auto node = before ? platform::find_node(tree, before->key) : std::nullopt;
+    // The same key may stand for another record in the new tree (a label that groups more
+    // classes now): that node is not the one the user saw.
+    if (!node || standing_of(window, *node).record != before->record) {
+        show_first(window, first);
+        return;
+    }
+    // Shown already: no new inspection, and the member lists keep the user's place.
+    tree.selected = node;
+    if (const auto parent = tree.nodes[*node].parent) tree.nodes[*parent].expanded = true;
 }
 
 void button_progid_Click(MainWindow& window) { build_class_tree(window); }

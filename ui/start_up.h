@@ -26,8 +26,13 @@ void keep_reachable(MainWindow& window, float outer_width, float outer_height,
 
 // The tree by the selected grouping, of the classes that hold the find box's text (of all
 // when it is empty); its first node is selected and shown, and a tree without nodes
-// leaves the details empty.
+// leaves the details empty. With a find text the node selected and shown is the first
+// class, not its group.
 void build_class_tree(MainWindow& window);
+// The same, except that a node of the new tree that stands for what the selected node
+// showed (the same class, or the same group) becomes the selection as it is, without a new
+// inspection, its group opened; without one the first node is shown.
+void rebuild_class_tree_keeping_selection(MainWindow& window);
 
 void button_progid_Click(MainWindow& window);
 void button_description_Click(MainWindow& window);

@@ -1,5 +1,5 @@
 // The find box of the real window, driven by messages: typed text filters the shown tree,
-// Esc gives the whole tree back, Ctrl+F reaches the box from anywhere.
+// Esc gives the whole tree back around the class found, Ctrl+F reaches the box from anywhere.
 #include <string>
 #include <vector>
 
@@ -70,24 +70,57 @@ TEST_F(WindowOfTheProgram, FindBoxSitsBetweenTheInfoLabelAndTheOptionButtons) {
     EXPECT_EQ(text_of(box), L"");
 }
 
-TEST_F(WindowTest, TypingFiltersTheTreeAndEscGivesItBack) {
+std::vector<std::wstring> root_texts(HWND tree) {
+    std::vector<std::wstring> texts;
+    for (HTREEITEM root = TreeView_GetRoot(tree); root; root = TreeView_GetNextSibling(tree, root))
+        texts.push_back(item_text(tree, root));
+    return texts;
+}
+
+// Shown in the tree's client area, whole.
+bool in_sight(HWND tree, HTREEITEM item) {
+    RECT row{};
+    *reinterpret_cast<HTREEITEM*>(&row) = item;
+    RECT client{};
+    GetClientRect(tree, &client);
+    return SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row)) &&
+           row.top >= client.top && row.bottom <= client.bottom;
+}
+
+// Typing filters the tree and shows its first class; Esc gives the whole tree back with
+// that class still selected and in sight; Down goes on to the tree.
+TEST_F(WindowTest, TypingFiltersTheTreeAndEscKeepsTheClassFound) {
     HWND tree = w.of(w.model.TreeView);
     HWND box = w.of(w.model.text_find);
-    const auto whole = shown_tree(tree);
+    const auto roots = root_texts(tree);
     const auto first_label = text_of(w.of(w.model.label_progid));
 
     type_into(box, L"Scripting.DICT");
     EXPECT_EQ(shown_tree(tree), (std::vector<std::wstring>{L"+Scripting", L"  Dictionary"}));
-    EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
-    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"");  // the group node shows nothing
+    EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"Scripting.Dictionary");
     EXPECT_EQ(GetFocus(), box);
-
-    type_into(box, L"x");  // nothing holds the text any more
-    EXPECT_EQ(shown_tree(tree), std::vector<std::wstring>{});
 
     w.press(box, VK_ESCAPE);
     EXPECT_EQ(text_of(box), L"");
-    EXPECT_EQ(shown_tree(tree), whole);
+    EXPECT_EQ(root_texts(tree), roots);
+    const HTREEITEM selected = TreeView_GetSelection(tree);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(item_text(tree, selected), L"Dictionary");
+    EXPECT_EQ(item_text(tree, TreeView_GetParent(tree, selected)), L"Scripting");
+    EXPECT_TRUE(in_sight(tree, selected));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"Scripting.Dictionary");
+
+    w.press(box, VK_DOWN);
+    EXPECT_EQ(GetFocus(), tree);
+    EXPECT_EQ(TreeView_GetSelection(tree), selected);
+
+    // Nothing found, then Esc: the first node is shown, as at start-up.
+    type_into(box, L"zzzz");
+    EXPECT_EQ(shown_tree(tree), std::vector<std::wstring>{});
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"");
+    w.press(box, VK_ESCAPE);
+    EXPECT_EQ(root_texts(tree), roots);
     EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
     EXPECT_EQ(text_of(w.of(w.model.label_progid)), first_label);
     EXPECT_TRUE(IsWindow(w.window->window));

@@ -286,6 +286,14 @@ LRESULT text_box_message(Shell& shell, HWND window, UINT message, WPARAM wparam,
             if (key == VK_RETURN || key == VK_ESCAPE) return 0;
             break;
         }
+        case WM_KEYDOWN: {
+            // Down leaves the find box for the tree; the box itself has no use for it.
+            if (!find_box || wparam != VK_DOWN) break;
+            const auto key = static_cast<std::uint16_t>(wparam);
+            if (!shell.rendering)
+                run_handler(shell, [key](ui::MainWindow& model) { ui::text_find_KeyDown(model, key); });
+            return 0;
+        }
         case WM_NCDESTROY: RemoveWindowSubclass(window, text_box_proc, id); break;
         default: break;
     }
