@@ -170,30 +170,49 @@ TEST_F(DictionaryTest, LongTextsStayReadable) {
     EXPECT_LT(width, 700);
 }
 
-// A member list cell cut by its column shows its whole text as an info tip; one that fits
-// shows none.
+// The mouse over a cell its column cuts, in any column, shows the cell's whole text in the
+// window's own tooltip; over a cell that fits, or below the rows, no tip shows.
 TEST_F(DictionaryTest, CutCellsShowTheirWholeTextOnHover) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
     HWND methods = w.of(w.model.list_method);
-    EXPECT_TRUE(SendMessageW(methods, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP);
+    HWND tip = w.window->tooltip;
     const int row = find_row(methods, L"Exists");
     ASSERT_GE(row, 0);
     SendMessageW(methods, LVM_SETCOLUMNWIDTH, 1, 40);  // the user narrows Declaration
-    auto tip = [&](int column) {
-        wchar_t buffer[512] = L"as the list filled it";
-        NMLVGETINFOTIPW info{};
-        info.hdr.hwndFrom = methods;
-        info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(methods));
-        info.hdr.code = LVN_GETINFOTIPW;
-        info.pszText = buffer;
-        info.cchTextMax = 512;
-        info.iItem = row;
-        info.iSubItem = column;
-        SendMessageW(w.window->window, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    auto middle_of = [&](int item, int column) {
+        RECT cell{};
+        cell.top = column;
+        cell.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
+        SendMessageW(methods, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
+        return POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    };
+    // The mouse moved there, then up to a second and a half for the tip to come or go.
+    auto hover = [&](POINT at, bool wanted_shown) {
+        POINT screen = at;
+        ClientToScreen(methods, &screen);
+        SetCursorPos(screen.x, screen.y);
+        PostMessageW(methods, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        for (int i = 0; i < 8 && IsWindowVisible(tip) != wanted_shown; ++i) w.pump();
+        return IsWindowVisible(tip) != FALSE;
+    };
+    auto shown_text = [&] {
+        wchar_t buffer[512] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.lpszText = buffer;
+        if (!SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) || tool.hwnd != methods)
+            return std::wstring(L"<no tool of the list>");
         return std::wstring(buffer);
     };
-    EXPECT_EQ(tip(1), w.model.list_method.rows[static_cast<std::size_t>(row)][1]);
-    EXPECT_EQ(tip(0), L"");
+    const std::wstring& declaration = w.model.list_method.rows[static_cast<std::size_t>(row)][1];
+    ASSERT_GT(declaration.size(), 10u);
+    EXPECT_TRUE(hover(middle_of(row, 1), true)) << "no tip over the cut declaration";
+    EXPECT_EQ(shown_text(), declaration);
+    EXPECT_FALSE(hover(middle_of(row, 0), false)) << "a tip over \"Exists\", which fits";
+    EXPECT_TRUE(hover(middle_of(row, 1), true));
+    RECT client{};
+    GetClientRect(methods, &client);
+    EXPECT_FALSE(hover(POINT{5, client.bottom - 2}, false)) << "a tip below the rows";
 }
 
 }  // namespace

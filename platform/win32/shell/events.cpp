@@ -105,26 +105,8 @@ void answer_display_info(const BoundList& list, NMLVDISPINFOW& info) {
     lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
 }
 
-// The whole text of a cell that its column cuts; nothing for one that fits.
-void answer_info_tip(const BoundList& list, NMLVGETINFOTIPW& tip) {
-    if (!tip.pszText || tip.cchTextMax <= 0) return;
-    const auto& rows = list.model->rows;
-    const auto row = static_cast<std::size_t>(tip.iItem);
-    const Text text = tip.iItem >= 0 && row < rows.size() && tip.iSubItem >= 0
-                          ? platform::cell(rows[row], static_cast<std::size_t>(tip.iSubItem))
-                          : Text();
-    const auto column_width =
-        static_cast<int>(SendMessageW(list.window, LVM_GETCOLUMNWIDTH, tip.iSubItem, 0));
-    const bool cut = !text.empty() && text_width(list.window, text) + cell_margins(list.window) > column_width;
-    lstrcpynW(tip.pszText, cut ? text.c_str() : L"", tip.cchTextMax);
-}
-
 bool on_list_notify(Shell& shell, BoundList& list, const NMHDR& header) {
     switch (header.code) {
-        case LVN_GETINFOTIPW:
-            answer_info_tip(list, const_cast<NMLVGETINFOTIPW&>(
-                                      reinterpret_cast<const NMLVGETINFOTIPW&>(header)));
-            return true;
         case LVN_GETDISPINFOW:
             answer_display_info(
                 list, const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)));

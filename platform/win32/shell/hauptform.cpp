@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/win32/resources/resource_ids.h"
+#include "platform/win32/shell/cell_tips.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/events.h"
 #include "platform/win32/unique_resource.h"
@@ -144,10 +145,8 @@ bool make_controls(Shell& shell) {
         const auto data = reinterpret_cast<DWORD_PTR>(&shell);
         switch (plan.kind) {
             case ControlKind::list: {
-                // Info tips: a cell cut by its column shows its whole text on hover.
-                SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE,
-                             LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
-                             LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+                SendMessageW(control, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                             LVS_EX_FULLROWSELECT);
                 BoundList list;
                 list.model = static_cast<platform::ListModel*>(plan.model);
                 list.window = control;
@@ -171,6 +170,9 @@ bool make_controls(Shell& shell) {
             default: break;
         }
     }
+    // A cell cut by its column shows its whole text on hover.
+    for (const auto& list : shell.lists)
+        if (list.item_click) add_cell_tips(shell, list);
     shell.clipboard_picture = GdiObject<HBITMAP>(load_picture(shell.instance, IDB_CLIPBOARD));
     shell.showclass_picture = GdiObject<HBITMAP>(load_picture(shell.instance, IDB_SHOWCLASS));
     return true;
@@ -207,9 +209,6 @@ void set_tip_width(const Shell& shell) {
     constexpr float tip_width_twips = 5760;
     const int width = twips_to_pixels(shell.dpi, tip_width_twips);
     SendMessageW(shell.tooltip, TTM_SETMAXTIPWIDTH, 0, width);
-    for (const auto& list : shell.lists)
-        if (HWND tips = reinterpret_cast<HWND>(SendMessageW(list.window, LVM_GETTOOLTIPS, 0, 0)))
-            SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, width);
 }
 
 // The columns keep the widths the user gave them, in inches: each scaled to the new DPI,
@@ -224,6 +223,7 @@ void scale_columns(Shell& shell, unsigned old_dpi) {
             if (twips_to_pixels(old_dpi, twips) != width) twips = pixels_to_twips(old_dpi, width);
             SendMessageW(list.window, LVM_SETCOLUMNWIDTH, i, twips_to_pixels(shell.dpi, twips));
         }
+        forget_cell(shell, list);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/shell/fonts.h"
@@ -40,6 +41,7 @@ struct BoundList {
     // column keeps its width to the pixel.
     std::vector<float> column_twips;
     std::optional<std::uint64_t> shown_generation;  // of the rows last drawn
+    std::optional<std::pair<int, int>> tip_cell;  // row and column its tip was last given for
 };
 
 struct BoundTree {

@@ -1,5 +1,6 @@
 // Rendering: every model into its control, touching only what changed since the last
 // render. Notifications the changes raise are marked as the shell's own (Shell::rendering).
+#include "platform/win32/shell/cell_tips.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/unique_resource.h"
@@ -173,6 +174,7 @@ void render_rows(BoundList& list) {
 }
 
 void render_list(Shell& shell, BoundList& list) {
+    if (list.shown_generation != list.model->generation) forget_cell(shell, list);
     set_style_bit(list.window, LVS_EDITLABELS, list.model->label_edit);
     render_columns(shell, list);
     render_rows(list);
