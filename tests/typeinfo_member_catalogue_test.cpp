@@ -80,23 +80,25 @@ TEST(ListMembers, ConstantRowsWithHexadecimalOutsideZeroToFifteen) {
     catalogue.type().constants.back().hit.invoke_kind = INVOKE_FUNC;
 
     EXPECT_FALSE(catalogue.list(search_constants));
-    EXPECT_EQ(catalogue.constants.rows, (Rows{
-                                            {L"Zero", L"0", L"nothing"},
-                                            {L"Fifteen", L"15", L""},
-                                            {L"Sixteen", L"16 (&H10)", L""},
-                                            {L"MinusOne", L"-1 (&HFFFFFFFF)", L"all bits"},
-                                            {L"ShortMinusOne", L"-1 (&HFFFF)", L""},
-                                            {L"Large", L"65536 (&H10000)", L""},
-                                            {L"Half", L"1.5", L""},
-                                            {L"Greeting", L"Hello", L"not a number"},
-                                            {L"Nothing", L"", L""},
-                                            {L"AfterTheString", L"255 (&HFF)", L""},
-                                            {L"Huge", L"1E+20", L"too big"},
-                                            {L"Rich", L"1099511627776", L""},
-                                            {L"Wide", L"1099511627776 (&H10000000000)", L""},
-                                            {L"WideMinusOne", L"-1 (&HFFFFFFFFFFFFFFFF)", L""},
-                                            {L"Odd", L"3", L""},
-                                        }));
+    // The fourth column, past the list's own, is the value's literal.
+    EXPECT_EQ(catalogue.constants.rows,
+              (Rows{
+                  {L"Zero", L"0", L"nothing", L"0"},
+                  {L"Fifteen", L"15", L"", L"15"},
+                  {L"Sixteen", L"16 (&H10)", L"", L"16"},
+                  {L"MinusOne", L"-1 (&HFFFFFFFF)", L"all bits", L"-1"},
+                  {L"ShortMinusOne", L"-1 (&HFFFF)", L"", L"-1"},
+                  {L"Large", L"65536 (&H10000)", L"", L"65536"},
+                  {L"Half", L"1.5", L"", L"1.5"},
+                  {L"Greeting", L"Hello", L"not a number", L"\"Hello\""},
+                  {L"Nothing", L"", L"", L""},
+                  {L"AfterTheString", L"255 (&HFF)", L"", L"255"},
+                  {L"Huge", L"1E+20", L"too big", L"1E+20"},
+                  {L"Rich", L"1099511627776", L"", L"1099511627776"},
+                  {L"Wide", L"1099511627776 (&H10000000000)", L"", L"1099511627776"},
+                  {L"WideMinusOne", L"-1 (&HFFFFFFFFFFFFFFFF)", L"", L"-1"},
+                  {L"Odd", L"3", L"", L"3"},
+              }));
     EXPECT_TRUE(catalogue.methods.rows.empty());
 }
 
@@ -237,15 +239,15 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
         {"constant value",
          search_constants,
          without(value, &D::constant_value),
-         {{L"A", L"1", L""}, {L"B"}}},
+         {{L"A", L"1", L"", L"1"}, {L"B"}}},
         {"constant value without text",
          search_constants,
          constant(L"B", integer(vt_dispatch, 0), L"help", 2),
-         {{L"A", L"1", L""}, {L"B"}}},
+         {{L"A", L"1", L"", L"1"}, {L"B"}}},
         {"constant help",
          search_constants,
          without(value, &D::help_text),
-         {{L"A", L"1", L""}, {L"B", L"5"}}},
+         {{L"A", L"1", L"", L"1"}, {L"B", L"5"}}},
     };
     for (const auto& c : cases) {
         Catalogue catalogue;

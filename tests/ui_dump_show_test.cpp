@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/ui_fixture.h"
+#include "ui/clip_text.h"
 #include "ui/dump_show.h"
 #include "ui/start_up.h"
 
@@ -57,7 +58,7 @@ TEST(DumpShow, GoldenTexts) {
          "Tooltip:\tAardvark library\n"
          "\n"
          "Constant\tValue\tDescription\n"
-         "Blue\t16 (&H10)\tThe sky\tConst Blue = 16 (&H10)     ' The sky\t\n"
+         "Blue\t16 (&H10)\tThe sky\tConst Blue = 16     ' The sky\t\n"
          "Red\t1\t\tConst Red = 1\t\n"
          "\n"
          "Property\tType\tKind\tDescription\n"
@@ -162,7 +163,14 @@ TEST(DumpConstants, ScriptBlockInTheListsOrder) {
         const auto* record = ui::find_progid(f.window.table, c.progid);
         ASSERT_NE(record, nullptr) << to_utf8(c.progid);
         EXPECT_EQ(ui::dump_constants(f.window, *record, c.class_name), c.expected) << to_utf8(c.progid);
-        // The window's own list keeps its three columns' texts as the window shows them.
+        // The window's own list keeps its three columns' texts as the window shows them,
+        // and a click on a row copies the row's line of the block.
+        std::string clips;
+        for (std::size_t row = 0; row < f.window.list_constant.rows.size(); ++row) {
+            ui::list_constant_ItemClick(f.window, row);
+            clips += to_utf8(f.window.clip_text) + "\n";
+        }
+        EXPECT_EQ(clips, c.expected) << to_utf8(c.progid);
         for (const auto& row : f.window.list_constant.rows)
             if (cell(row, 0) == L"Blue") EXPECT_EQ(cell(row, 1), L"16 (&H10)");
     }

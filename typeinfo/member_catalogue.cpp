@@ -15,13 +15,13 @@ using platform::VariantSupport;
 // Each row is appended with its item text before its other columns are read, so that a
 // failure leaves the row as far as it was filled.
 
-void add_constant(VariantSupport& variants, platform::ListModel& list, bool literal,
-                  const MemberHit& hit, const MemberDetail& detail) {
+void add_constant(VariantSupport& variants, platform::ListModel& list, const MemberHit& hit,
+                  const MemberDetail& detail) {
     ListRow& row = platform::add_row(list, hit.name);
     const auto& value = detail.constant_value.get();
     platform::set_cell(list, row, 1, variants.text(value));
-    if (literal) platform::set_cell(list, row, literal_column, variants.literal(value).value_or(Text()));
     platform::set_cell(list, row, 2, detail.help_text.get());
+    platform::set_cell(list, row, literal_column, variants.literal(value).value_or(Text()));
     // A value that is not a number (a string constant of a module), or one without a Long's
     // hexadecimal form (a Double of 1E+20), keeps its plain text.
     const auto below = variants.compare(value, 0);
@@ -88,7 +88,7 @@ void list_members(platform::TypeLibrary& library, platform::SearchHandle search,
     for (const auto& hit : library.find_members(search, -1)) {
         const auto detail = library.member_detail(search, hit.invoke_kind, hit.member_id, 0);
         if (constants)
-            add_constant(variants, lists.constants, lists.constant_literals, hit, detail);
+            add_constant(variants, lists.constants, hit, detail);
         else if (hit.invoke_kind == InvokeKind::INVOKE_FUNC)
             add_routine(variants, lists.methods, hit, detail);
         else if (hit.invoke_kind == InvokeKind::INVOKE_EVENT)

@@ -6,8 +6,9 @@
 
 namespace tessaline::typeinfo {
 
-// The column of a constant row that holds its value as a Basic literal, when the lists ask
-// for it: past the list's own three, so that the window never shows it.
+// The column of a constant row that holds its value as a Basic literal (empty when it has
+// none), for the constant's Const line: past the list's own three, so that the window
+// never shows it.
 inline constexpr std::size_t literal_column = 3;
 
 struct MemberLists {
@@ -15,9 +16,6 @@ struct MemberLists {
     platform::ListModel& properties;
     platform::ListModel& methods;
     platform::ListModel& events;
-    // Each constant row also gets its literal (empty when it has none) in literal_column,
-    // for a block of Const lines that a script can take as it stands.
-    bool constant_literals = false;
 };
 
 // True when bit 26 of the handle is set (a kind-4 search), whatever its sign bit.
@@ -25,7 +23,7 @@ bool is_constant_search(platform::SearchHandle search);
 
 // Appends a row for every hit of the search: each hit of a constants search to
 // `constants` (a value below 0 or above 15 followed by " (&H" hex ")", a value that is not
-// a number or has no hexadecimal form by its plain text), else by invocation kind to
+// a number or has no hexadecimal form by its plain text; its literal in literal_column), else by invocation kind to
 // `methods` (INVOKE_FUNC), `events` (INVOKE_EVENT) or `properties` (any union of the three
 // accessors, 2 to 14 even); other kinds get no row. Each row is appended with its item
 // text first. Catches nothing: a failure ends the listing, the rows already added stay,

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "typeinfo/member_catalogue.h"
+#include "ui/dump_text.h"
 #include "ui/selection.h"
 
 namespace tessaline::ui {
@@ -42,9 +44,7 @@ void label_classid_Click(MainWindow& window) {
 void list_constant_ItemClick(MainWindow& window, std::size_t index) {
     const auto* row = clicked_row(window.list_constant, index);
     if (!row) return;
-    Text clip = L"Const " + platform::cell(*row, 0) + L" = " + platform::cell(*row, 1);
-    append_comment(clip, platform::cell(*row, 2));
-    compose(window, std::move(clip), {});
+    compose(window, constant_line(*row), {});
 }
 
 // Columns: Property, Type, Kind, Description.
@@ -117,6 +117,15 @@ void picture_showclass_Click(MainWindow& window) {
 
 void text_class_KeyPress(MainWindow& window, std::uint16_t key) {
     if (key == 13) command_class_Click(window);
+}
+
+Text constant_line(const platform::ListRow& row) {
+    const Text& literal = platform::cell(row, typeinfo::literal_column);
+    Text line = literal.empty()
+                    ? L"' Const " + platform::cell(row, 0) + L" = " + escape_field(platform::cell(row, 1))
+                    : L"Const " + platform::cell(row, 0) + L" = " + literal;
+    append_comment(line, escape_field(platform::cell(row, 2)));
+    return line;
 }
 
 Text return_class(const Text& declaration) {

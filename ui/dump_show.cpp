@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "catalogue/class_tree.h"
-#include "typeinfo/member_catalogue.h"
 #include "ui/clip_text.h"
 #include "ui/dump_text.h"
 #include "ui/member_lists.h"
@@ -61,18 +60,9 @@ void select_for_show(MainWindow& window, const catalogue::ClassRecord& record,
 
 std::string dump_constants(MainWindow& window, const catalogue::ClassRecord& record,
                            const std::optional<Text>& class_name) {
-    window.constant_literals = true;
     select_for_show(window, record, {true, class_name});
     std::string out;
-    for (const auto& row : window.list_constant.rows) {
-        const Text& literal = platform::cell(row, typeinfo::literal_column);
-        // The texts that go into comments may hold line breaks: escaped, as in every dump.
-        Text line = literal.empty()
-                        ? L"' Const " + platform::cell(row, 0) + L" = " + escape_field(platform::cell(row, 1))
-                        : L"Const " + platform::cell(row, 0) + L" = " + literal;
-        if (const Text& help = platform::cell(row, 2); !help.empty()) line += L"     ' " + escape_field(help);
-        out += to_utf8(line) + "\n";
-    }
+    for (const auto& row : window.list_constant.rows) out += to_utf8(constant_line(row)) + "\n";
     return out;
 }
 

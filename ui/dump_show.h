@@ -23,10 +23,9 @@ void select_for_show(MainWindow& window, const catalogue::ClassRecord& record,
                      const ShowOptions& options);
 
 // tessaline-dump constants: selects the record as select_for_show does with the constants
-// ticked, then writes its constant rows in the list's order as lines of Basic source, in
-// UTF-8 with "\n" line ends: "Const <name> = <literal>", or, for a value without a
-// literal, the comment "' Const <name> = <value text>"; a row's help text follows as
-// "     ' <help text>". VBScript and VBA take the block as it stands.
+// ticked, then writes its constant rows in the list's order as lines of Basic source, each
+// its constant_line (the row's clip text), in UTF-8 with "\n" line ends. VBScript and VBA
+// take the block as it stands.
 std::string dump_constants(MainWindow& window, const catalogue::ClassRecord& record,
                            const std::optional<Text>& class_name);
 

@@ -60,9 +60,6 @@ struct MainWindow {
     const platform::Control* focus_request = nullptr;
     // With focus_request: the text of the box that gets the focus is selected as well.
     bool select_on_focus = false;
-    // Asked by tessaline-dump constants: each constant row carries its value's Basic
-    // literal too, in a column the list does not show.
-    bool constant_literals = false;
 };
 
 }  // namespace tessaline::ui

@@ -39,8 +39,7 @@ void show_record(MainWindow& window, const catalogue::ClassRecord& record) {
     auto& services = window.services;
     typeinfo::show_class(
         {services.reader, services.registry, services.variants},
-        {{window.list_constant, window.list_property, window.list_method, window.list_event,
-          window.constant_literals},
+        {{window.list_constant, window.list_property, window.list_method, window.list_event},
          window.label_file,
          window.label_subclass,
          window.check_constant.value,
