@@ -61,23 +61,25 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
          L"Value | Long | Get | \n"
          L"methods:\n"
          L"Reset | Sub Reset () | \n"},
+        // A constant row's last cell is its literal, which the list does not show.
         {"an enum", L"widgets", L"Level", search_constants,
          L"constants:\n"
-         L"lvZero | 0 | \nlvOne | 1 | \nlvTwo | 2 | \nlvThree | 3 | \nlvFour | 4 | \n"
-         L"lvFive | 5 | \nlvSix | 6 | \nlvSeven | 7 | \nlvEight | 8 | \nlvNine | 9 | \n"
-         L"lvTen | 10 | \nlvEleven | 11 | \nlvTwelve | 12 | \nlvThirteen | 13 | \n"
-         L"lvFourteen | 14 | \nlvFifteen | 15 | \n"
-         L"lvMinusOne | -1 (&HFFFFFFFF) | \n"
-         L"lvSixteen | 16 (&H10) | \n"
-         L"lvLarge | 305419896 (&H12345678) | \n"
-         L"lvLowest | -2147483648 (&H80000000) | \n"},
+         L"lvZero | 0 |  | 0\nlvOne | 1 |  | 1\nlvTwo | 2 |  | 2\nlvThree | 3 |  | 3\n"
+         L"lvFour | 4 |  | 4\nlvFive | 5 |  | 5\nlvSix | 6 |  | 6\nlvSeven | 7 |  | 7\n"
+         L"lvEight | 8 |  | 8\nlvNine | 9 |  | 9\nlvTen | 10 |  | 10\nlvEleven | 11 |  | 11\n"
+         L"lvTwelve | 12 |  | 12\nlvThirteen | 13 |  | 13\nlvFourteen | 14 |  | 14\n"
+         L"lvFifteen | 15 |  | 15\n"
+         L"lvMinusOne | -1 (&HFFFFFFFF) |  | -1\n"
+         L"lvSixteen | 16 (&H10) |  | 16\n"
+         L"lvLarge | 305419896 (&H12345678) |  | 305419896\n"
+         L"lvLowest | -2147483648 (&H80000000) |  | -2147483648\n"},
         {"module constants, a restricted one left out", L"generated", L"Texts", search_constants,
          L"constants:\n"
-         L"Greeting | Hello | \n"
-         L"Nothing |  | \n"
-         L"Quoted | say \"hi\" | \n"
-         L"Answer | 42 (&H2A) | The answer\n"
-         L"Minus | -2 (&HFFFE) | \n"},
+         L"Greeting | Hello |  | \"Hello\"\n"
+         L"Nothing |  |  | \"\"\n"
+         L"Quoted | say \"hi\" |  | \"say \"\"hi\"\"\"\n"
+         L"Answer | 42 (&H2A) | The answer | 42\n"
+         L"Minus | -2 (&HFFFE) |  | -2\n"},
         {"types and a base in a library that is gone", L"orphan", L"Orphan", search_members,
          L"methods:\n"
          L"Take | Sub Take (Item As ?) | \n"
