@@ -23,8 +23,8 @@ bool is_constant_search(platform::SearchHandle search);
 
 // Appends a row for every hit of the search: each hit of a constants search to
 // `constants` (a value below 0 or above 15 followed by " (&H" hex ")", a value that is not
-// a number or has no hexadecimal form by its plain text; its literal in literal_column), else by invocation kind to
-// `methods` (INVOKE_FUNC), `events` (INVOKE_EVENT) or `properties` (any union of the three
+// a number or has no hexadecimal form by its plain text; its literal in literal_column),
+// else by invocation kind to `methods` (INVOKE_FUNC), `events` (INVOKE_EVENT) or `properties` (any union of the three
 // accessors, 2 to 14 even); other kinds get no row. Each row is appended with its item
 // text first. Catches nothing: a failure ends the listing, the rows already added stay,
 // the last one as far as it was filled.
