@@ -31,6 +31,18 @@ bool holds_text(const ClassRecord& record, const Text& text) {
 
 void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
                 const std::function<void(platform::NodeId)>& on_first, const Text& find) {
+    if (find.empty()) {
+        build_tree(table, tree, grouping, on_first, std::function<bool(const ClassRecord&)>());
+        return;
+    }
+    const Text folded_find = fold_upper(find);
+    build_tree(table, tree, grouping, on_first,
+               [&folded_find](const ClassRecord& record) { return holds_folded(record, folded_find); });
+}
+
+void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
+                const std::function<void(platform::NodeId)>& on_first,
+                const std::function<bool(const ClassRecord&)>& found) {
     platform::clear_nodes(tree);
     // At most a label node and a child per record.
     tree.nodes.reserve(2 * table.records.size());
@@ -42,10 +54,9 @@ void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping gro
     const Text* last_label = nullptr;
     std::optional<platform::NodeId> node;
     Text key;  // reused from head to head: add_node keeps its own copy
-    const Text folded_find = fold_upper(find);
     for (const auto& record : table.records) {
         if (record.server.empty()) continue;
-        if (!find.empty() && !holds_folded(record, folded_find)) continue;
+        if (found && !found(record)) continue;
         const Text& label = label_of(record, grouping);
         if (!last_label || *last_label != label) {
             // Fails when a head of the same label made the node already: the heads share it.
@@ -67,7 +78,7 @@ void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping gro
     for (platform::NodeId id = 0; id < last_head.size(); ++id)
         if (last_head[id]) tree.nodes[id].tag = record_key(*last_head[id]);
     // A found class is in sight at once: its group is open.
-    if (!find.empty())
+    if (found)
         for (const auto root : tree.roots) tree.nodes[root].expanded = !tree.nodes[root].children.empty();
     platform::sort_roots(tree);
     // No group head, no node: nothing to hand on.

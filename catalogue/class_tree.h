@@ -18,6 +18,11 @@ bool holds_text(const ClassRecord& record, const Text& text);
 // no node is.
 void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
                 const std::function<void(platform::NodeId)>& on_first, const Text& find = {});
+// The same with the heads that `found` accepts instead of those that hold a find text; with
+// `found`, every group node is expanded.
+void build_tree(const ClassTable& table, platform::TreeModel& tree, Grouping grouping,
+                const std::function<void(platform::NodeId)>& on_first,
+                const std::function<bool(const ClassRecord&)>& found);
 
 // The node's class record; null for a node that only groups others.
 const ClassRecord* resolve_node(const ClassTable& table, const platform::TreeModel& tree,

@@ -24,11 +24,13 @@ const Text& cell(const ListRow& row, std::size_t column) {
 void clear_rows(ListModel& list) {
     ++list.generation;
     list.rows.clear();
+    list.selected_rows.clear();
 }
 
 void sort_rows(ListModel& list) {
     list.sorted = true;
     ++list.generation;
+    list.selected_rows.clear();
     const auto key = list.sort_key;
     std::stable_sort(list.rows.begin(), list.rows.end(), [key](const ListRow& a, const ListRow& b) {
         return text_less(cell(a, key), cell(b, key));

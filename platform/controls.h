@@ -57,6 +57,9 @@ struct ListModel : Control {
     std::uint64_t generation = 0;  // changes with every change of the rows
     bool sorted = false;
     std::size_t sort_key = 0;
+    // Rows to show selected, in display order, when the rows are next drawn anew; the first
+    // is brought into view. Emptied with the rows and by sorting.
+    std::vector<std::size_t> selected_rows;
     bool label_edit = false;
     bool report_view = true;
 };

@@ -38,7 +38,7 @@ MainWindow::MainWindow(Services services_) : services(services_) {
     // The free space between label_info and the option buttons.
     place(text_find, 240, 600, 3255, 285);
     text_find.cue = L"Find class";
-    text_find.tooltip = L"Show only the classes whose ProgID or description holds this text";
+    text_find.tooltip = find_tooltip({});
 
     captioned(button_progid, L"ProgID", 240, 1320, 1215, 375);
     button_progid.tooltip = L"Group the list by object identifications";

@@ -7,6 +7,8 @@
 #include "platform/registry_source.h"
 #include "platform/type_library.h"
 #include "platform/variant.h"
+#include "ui/find_query.h"
+#include "ui/member_index.h"
 
 namespace tessaline::ui {
 
@@ -51,6 +53,10 @@ struct MainWindow {
     platform::ListModel list_constant, list_property, list_method, list_event;
 
     catalogue::ClassTable table;
+    // Every class's rows, for the find box's member forms; the indexing fills it.
+    MemberIndex member_index;
+    // The find box's text as the last tree build read it.
+    FindQuery find_query;
 
     Text clip_text;
     Text class_override;

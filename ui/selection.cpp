@@ -3,6 +3,7 @@
 #include "catalogue/class_tree.h"
 #include "typeinfo/class_inspection.h"
 #include "ui/layout.h"
+#include "ui/member_find.h"
 #include "ui/member_lists.h"
 
 namespace tessaline::ui {
@@ -36,6 +37,7 @@ void show_record(MainWindow& window, const catalogue::ClassRecord& record) {
     window.label_classid.caption = record.clsid;
     window.label_file.caption = record.file;
 
+    prepare_found_class(window, record);
     auto& services = window.services;
     typeinfo::show_class(
         {services.reader, services.registry, services.variants},
@@ -46,6 +48,7 @@ void show_record(MainWindow& window, const catalogue::ClassRecord& record) {
          window.class_override,
          [&window] { arrange_lists(window); }},
         record.file, record.clsid, record.typelib);
+    mark_found_rows(window);
 }
 
 void reinspect_selected(MainWindow& window) {

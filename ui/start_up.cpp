@@ -8,6 +8,7 @@
 #include "catalogue/class_tree.h"
 #include "catalogue/registry_scan.h"
 #include "tessaline_version.h"
+#include "ui/member_find.h"
 #include "ui/member_lists.h"
 #include "ui/selection.h"
 
@@ -74,12 +75,18 @@ catalogue::Grouping grouping_of(const MainWindow& window) {
     return window.button_progid.value ? catalogue::Grouping::progid : catalogue::Grouping::description;
 }
 
-// The tree anew by the grouping and the find box; gives its first top-level node.
+// The tree anew by the grouping and the find box; gives its first top-level node. A member
+// form of the box narrows it by the index instead of the ProgIDs and descriptions.
 std::optional<platform::NodeId> rebuild_tree(MainWindow& window) {
     std::optional<platform::NodeId> first;
-    catalogue::build_tree(
-        window.table, window.TreeView, grouping_of(window),
-        [&first](platform::NodeId node) { first = node; }, window.text_find.caption);
+    const auto on_first = [&first](platform::NodeId node) { first = node; };
+    window.find_query = parse_find_query(window.text_find.caption);
+    update_find_tooltip(window);
+    if (finds_members(window))
+        build_member_tree(window, grouping_of(window), on_first);
+    else
+        catalogue::build_tree(window.table, window.TreeView, grouping_of(window), on_first,
+                              window.text_find.caption);
     return first;
 }
 

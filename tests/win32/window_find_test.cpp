@@ -66,7 +66,12 @@ TEST_F(WindowOfTheProgram, FindBoxSitsBetweenTheInfoLabelAndTheOptionButtons) {
     wchar_t cue[64] = {};
     ASSERT_TRUE(SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64));
     EXPECT_EQ(std::wstring(cue), L"Find class");
-    EXPECT_EQ(tooltip_of(w, box), L"Show only the classes whose ProgID or description holds this text");
+    EXPECT_EQ(tooltip_of(w, box),
+              L"Show only the classes that hold this:\n"
+              L"text: in the ProgID or description (Scripting)\n"
+              L".name: a constant, property, method or event named so (.SendKeys)\n"
+              L"As Type: a member of that type, result or parameter (As Recordset)\n"
+              L"= value: a constant of that value (= &H80040154)");
     EXPECT_EQ(text_of(box), L"");
 }
 

@@ -25,9 +25,12 @@ public:
         : model_(model), table_was_empty_(model.table.records.empty()),
           failures_(std::uncaught_exceptions()) {
         catalogue::ClassTable table = std::move(model.table);
+        // The index is only added to, by the indexing, never by a handler: kept out of the copy.
+        ui::MemberIndex index = std::move(model.member_index);
         platform::TreeContent nodes = platform::take_content(model.TreeView);
         saved_.emplace(model);
         model.table = std::move(table);
+        model.member_index = std::move(index);
         platform::put_content(model.TreeView, std::move(nodes));
         model.TreeView.keep_cleared = true;
     }
@@ -37,10 +40,12 @@ public:
         auto& tree = model_.TreeView;
         if (std::uncaught_exceptions() > failures_) {
             catalogue::ClassTable table = table_was_empty_ ? catalogue::ClassTable{} : std::move(model_.table);
+            ui::MemberIndex index = std::move(model_.member_index);
             platform::TreeContent nodes =
                 tree.cleared ? std::move(*tree.cleared) : platform::take_content(tree);
             model_ = std::move(*saved_);
             model_.table = std::move(table);
+            model_.member_index = std::move(index);
             platform::put_content(model_.TreeView, std::move(nodes));
         }
         model_.TreeView.keep_cleared = false;
@@ -49,7 +54,7 @@ public:
 
 private:
     ui::MainWindow& model_;
-    std::optional<ui::MainWindow> saved_;  // all but the table and the tree's nodes
+    std::optional<ui::MainWindow> saved_;  // all but the table, the index and the tree's nodes
     bool table_was_empty_;
     int failures_;
 };

@@ -87,7 +87,8 @@ DWORD style_of(ControlKind kind) {
         case ControlKind::frame: return BS_GROUPBOX;
         case ControlKind::edit: return ES_AUTOHSCROLL;
         case ControlKind::list:
-            return LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+            // Not single-selection: the rows a find matched are shown selected together.
+            return LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
         case ControlKind::tree:
             return TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
     }

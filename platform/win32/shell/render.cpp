@@ -168,7 +168,16 @@ void render_rows(BoundList& list) {
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(list.window, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(&none));
-    if (!rows.empty()) SendMessageW(list.window, LVM_ENSUREVISIBLE, 0, FALSE);
+    // The rows a find matched are selected, and the first of them is in view.
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    for (const auto row : list.model->selected_rows)
+        if (row < rows.size())
+            SendMessageW(list.window, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&selected));
+    const auto& marked = list.model->selected_rows;
+    const std::size_t in_view = !marked.empty() && marked.front() < rows.size() ? marked.front() : 0;
+    if (!rows.empty()) SendMessageW(list.window, LVM_ENSUREVISIBLE, in_view, FALSE);
     InvalidateRect(list.window, nullptr, TRUE);
     list.shown_generation = list.model->generation;
 }

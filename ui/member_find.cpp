@@ -1,0 +1,72 @@
+#include "ui/member_find.h"
+
+#include <utility>
+
+#include "ui/member_lists.h"
+#include "ui/selection.h"
+#include "ui/start_up.h"
+
+namespace tessaline::ui {
+
+void update_find_tooltip(MainWindow& window) {
+    window.text_find.tooltip = find_tooltip(window.find_query, window.member_index.unreadable_libraries);
+}
+
+bool finds_members(const MainWindow& window) { return window.find_query.form != FindForm::plain; }
+
+void build_member_tree(MainWindow& window, catalogue::Grouping grouping,
+                       const std::function<void(platform::NodeId)>& on_first) {
+    const auto matcher = prepare_matcher(window.member_index, window.find_query);
+    const auto& index = window.member_index;
+    catalogue::build_tree(window.table, window.TreeView, grouping, on_first,
+                          [&index, &matcher](const catalogue::ClassRecord& record) {
+                              return class_found(index, matcher, catalogue::record_key(record));
+                          });
+}
+
+void prepare_found_class(MainWindow& window, const catalogue::ClassRecord& record) {
+    if (!finds_members(window)) return;
+    const auto at = window.member_index.classes.find(catalogue::record_key(record));
+    if (at == window.member_index.classes.end()) return;
+    for (const auto& row : at->second.rows) {
+        if (row.list == IndexedList::constant && row_matches(window.find_query, row.list, row.columns)) {
+            window.check_constant.value = platform::CheckState::ticked;
+            return;
+        }
+    }
+}
+
+void mark_found_rows(MainWindow& window) {
+    if (!finds_members(window)) return;
+    for (std::size_t kind = 0; kind < member_lists().size(); ++kind) {
+        auto& list = window.*member_lists()[kind].list;
+        list.selected_rows.clear();
+        for (std::size_t row = 0; row < list.rows.size(); ++row)
+            if (row_matches(window.find_query, static_cast<IndexedList>(kind), list.rows[row]))
+                list.selected_rows.push_back(row);
+    }
+}
+
+std::vector<IndexedRow> inspect_for_index(MainWindow& window, const catalogue::ClassRecord& record) {
+    // A member query of the box would tick and select on its own: the index sees plain rows.
+    const FindQuery query = std::exchange(window.find_query, FindQuery{});
+    window.check_constant.value = platform::CheckState::ticked;
+    select_record(window, record);
+    window.find_query = query;
+    return rows_of_inspection(window);
+}
+
+void index_classes(MainWindow& window) {
+    const auto constants = window.check_constant.value;
+    for (const auto& record : window.table.records)
+        if (!record.server.empty())
+            set_class_rows(window.member_index, catalogue::record_key(record), inspect_for_index(window, record));
+    window.check_constant.value = constants;
+    show_nothing(window);
+}
+
+void refresh_find(MainWindow& window) {
+    if (finds_members(window)) rebuild_class_tree_keeping_selection(window);
+}
+
+}  // namespace tessaline::ui

@@ -1,0 +1,43 @@
+#pragma once
+// The find box's member forms in the window: the tree narrowed to the classes whose rows
+// match, and the matching rows selected when such a class is shown.
+#include <functional>
+#include <vector>
+
+#include "catalogue/class_table.h"
+#include "catalogue/class_tree.h"
+#include "ui/main_window.h"
+
+namespace tessaline::ui {
+
+// The find box's tooltip from its query and the index's count of libraries it could not
+// read; after either changes.
+void update_find_tooltip(MainWindow& window);
+
+// True when the window's find query is a member form (one that may find something or not).
+bool finds_members(const MainWindow& window);
+
+// The tree of the indexed classes that the member form finds, every group expanded; the
+// first node goes to on_first as a find by text hands it.
+void build_member_tree(MainWindow& window, catalogue::Grouping grouping,
+                       const std::function<void(platform::NodeId)>& on_first);
+
+// Before a found class is inspected: ticks Constants when one of its matching rows is a
+// constant, so that the match can be seen.
+void prepare_found_class(MainWindow& window, const catalogue::ClassRecord& record);
+// After the inspection: the matching rows of each list are selected, the first in view.
+void mark_found_rows(MainWindow& window);
+
+// The rows that inspecting the record lists as the window does it with Constants ticked,
+// for the index. Leaves the record shown and the check box ticked.
+std::vector<IndexedRow> inspect_for_index(MainWindow& window, const catalogue::ClassRecord& record);
+// Indexes every class the tree shows (every group head), one after the other, in this
+// process; afterwards the window shows nothing and the check box is as it was.
+void index_classes(MainWindow& window);
+
+// New rows arrived in the index: the tree is narrowed anew, the user's selected node stays
+// selected and shown as it is. When it is found no more, or nothing was found before, the
+// first found class is shown. Nothing for the plain form.
+void refresh_find(MainWindow& window);
+
+}  // namespace tessaline::ui

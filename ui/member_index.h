@@ -1,0 +1,75 @@
+#pragma once
+// The member index: every class's rows as its inspection lists them with Constants ticked,
+// and the matching of the find box's member forms over them. Because the rows are those
+// that inspection listed, a class is found exactly when opening it would show a match.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text.h"
+#include "ui/find_query.h"
+
+namespace tessaline::ui {
+
+struct MainWindow;
+
+// The member lists, in the order they stack.
+enum class IndexedList { constant, property, method, event };
+
+// One row as its list shows it after an inspection with Constants ticked: the row's column
+// texts in the list's column order.
+struct IndexedRow {
+    IndexedList list;
+    std::vector<Text> columns;
+};
+
+// The rows that inspecting the shown class listed, in the lists' order.
+std::vector<IndexedRow> rows_of_inspection(const MainWindow& window);
+
+// What matching reads of one row, taken from its texts once. Names and types are folded.
+Text row_name(IndexedList list, const std::vector<Text>& columns);
+// Property: its Type column and its parameters' types; method and event: the result and
+// parameter types of the declaration. "?" (a type that could not be named) is none.
+std::vector<Text> row_types(IndexedList list, const std::vector<Text>& columns);
+// A constant whose Value column shows a whole number.
+std::optional<std::int64_t> row_value(IndexedList list, const std::vector<Text>& columns);
+
+// True when the row matches the member form; never for a plain query or one with a problem.
+bool row_matches(const FindQuery& query, IndexedList list, const std::vector<Text>& columns);
+
+// One class's rows and what matching reads of them, ready for a pass over every class.
+struct IndexedClass {
+    std::vector<IndexedRow> rows;
+    Text names;                         // every row's folded name followed by '\n'
+    std::vector<std::uint32_t> types;   // ids of the types its rows name; sorted, unique
+    std::vector<std::int64_t> values;   // its constants' values; sorted, unique
+};
+
+// Every class's rows, keyed by the class record's record_key. Classes not yet indexed are
+// simply absent; a class whose library could not be read is present with no rows.
+struct MemberIndex {
+    std::unordered_map<Text, IndexedClass> classes;
+    std::vector<Text> type_names;                      // folded, by id
+    std::unordered_map<Text, std::uint32_t> type_ids;  // folded name -> id
+    // Libraries the indexing could not read (refused, crashed or hung its helper).
+    std::size_t unreadable_libraries = 0;
+};
+
+// Adds the class's rows, or replaces those it had.
+void set_class_rows(MemberIndex& index, const Text& record_key, std::vector<IndexedRow> rows);
+
+// A member form prepared for one pass over the index (one keystroke).
+struct MemberMatcher {
+    FindQuery query;
+    std::vector<bool> type_matches;  // by type id, for the type form
+};
+MemberMatcher prepare_matcher(const MemberIndex& index, const FindQuery& query);
+
+// True when one of the class's rows matches.
+bool class_matches(const MemberMatcher& matcher, const IndexedClass& indexed);
+// The same by record key; false for a class not indexed.
+bool class_found(const MemberIndex& index, const MemberMatcher& matcher, const Text& record_key);
+
+}  // namespace tessaline::ui
