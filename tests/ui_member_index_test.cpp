@@ -134,7 +134,7 @@ TEST(MemberFind, TheTreeNarrowsToFoundClassesAndTheirMatchingRowsAreSelected) {
         {L"As Long", {L"Aardvark"}, L"Aardvark", {}, {0}, {0}, {}, false},
         {L".e", {L"Aardvark"}, L"Aardvark", {0, 1}, {}, {0, 1}, {}, true},
         {L".click", {L"Aardvark"}, L"Aardvark", {}, {}, {}, {0}, false},
-        {L".st", {L"Beta"}, L"", {}, {}, {}, {}, false},
+        {L".st", {L"Beta"}, L"Beta.One", {}, {}, {0}, {}, false},
         {L".zzz", {}, L"", {}, {}, {}, {}, false},
         {L"= 12abc", {}, L"", {}, {}, {}, {}, false},
     };
@@ -160,17 +160,18 @@ TEST(MemberFind, AFoundClassShownByClickSelectsItsRowsAndEscRestoresTheTree) {
     Indexed f;
     auto& w = f.window;
     const auto whole = f.roots();
-    f.type(L".sta");
-    ASSERT_EQ(f.roots(), std::vector<Text>{L"Beta"});
-    const auto one = f.node(beta_one_clsid + L"Beta.One");
-    w.TreeView.selected = one;
-    ui::TreeView_NodeClick(w, one);
-    EXPECT_EQ(w.label_progid.caption, L"Beta.One");
+    f.type(L".st");
+    ASSERT_EQ(w.label_progid.caption, L"Beta.One");
+    const auto two = f.node(beta_two_clsid + L"Beta.Two");
+    w.TreeView.selected = two;
+    ui::TreeView_NodeClick(w, two);
+    EXPECT_EQ(w.label_progid.caption, L"Beta.Two");
     EXPECT_EQ(w.list_method.selected_rows, std::vector<std::size_t>{0});
+    // Esc brings the whole tree back around the class found.
     ui::text_find_KeyPress(w, 27);
     EXPECT_EQ(f.roots(), whole);
-    EXPECT_EQ(w.label_progid.caption, L"Aardvark");
-    EXPECT_TRUE(w.list_method.selected_rows.empty());
+    EXPECT_EQ(w.TreeView.selected, f.node(beta_two_clsid + L"Beta.Two"));
+    EXPECT_EQ(w.label_progid.caption, L"Beta.Two");
 }
 
 TEST(MemberFind, NewRowsNarrowTheTreeAnewAndKeepTheUsersSelection) {
