@@ -20,6 +20,7 @@
 #include "platform/win32/helper_process.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/variant_win32.h"
+#include "ui/dump_find.h"
 #include "ui/dump_show.h"
 #include "ui/dump_text.h"
 #include "ui/start_up.h"
@@ -33,7 +34,8 @@ const char usage[] =
     "       tessaline-dump tree progid|description [--find TEXT]\n"
     "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips]\n"
     "       tessaline-dump constants <ProgID> [--class NAME]\n"
-    "       tessaline-dump library <file>\n";
+    "       tessaline-dump library <file>\n"
+    "       tessaline-dump find TEXT\n";
 
 catalogue::ClassTable read_catalogue() {
     platform::win32::Win32Registry registry;
@@ -139,6 +141,21 @@ int show_text(const ShowArguments& show) {
     return write_out(ui::dump_show(window, show.clips));
 }
 
+// find TEXT: the classes the find box finds with that text, or their matching rows.
+int find_text(const Text& text) {
+    platform::win32::Win32Registry registry;
+    Component component;
+    platform::win32::OleVariants variants;
+    NoClipboard clipboard;
+    ui::MainWindow window({registry, component.reader, variants, clipboard});
+    ui::Form_Load(window);
+    const std::string out = ui::dump_find(window, text);
+    // The box's tooltip says why such a text finds nothing; the dump says it on stderr.
+    if (!window.find_query.problem.empty())
+        std::fprintf(stderr, "tessaline-dump: %s\n", to_utf8(window.find_query.problem).c_str());
+    return write_out(out);
+}
+
 // A registry without keys: a library file is shown without the machine's classes.
 struct NoRegistry final : platform::RegistrySource {
     platform::Status open_key(platform::KeyHandle, const Text&, platform::KeyHandle&) override {
@@ -192,6 +209,7 @@ int dump(const std::vector<std::wstring>& args) {
     if (const auto status = tree_command(args)) return *status;
     if (const auto show = parse_show(args)) return show_text(*show);
     if (args.size() == 2 && args[0] == L"library") return library_text(args[1]);
+    if (args.size() == 2 && args[0] == L"find") return find_text(args[1]);
     std::fputs(usage, stderr);
     return 2;
 }
