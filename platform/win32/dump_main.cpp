@@ -122,14 +122,22 @@ struct Component {
     }
 };
 
-// Starts the window's logic as the window does and selects the ProgID's record.
-int show_text(const ShowArguments& show) {
+// The window's logic over the machine's registry and the helper, started as the window
+// starts it.
+struct LoadedWindow {
     platform::win32::Win32Registry registry;
     Component component;
     platform::win32::OleVariants variants;
     NoClipboard clipboard;
-    ui::MainWindow window({registry, component.reader, variants, clipboard});
-    ui::Form_Load(window);
+    ui::MainWindow window{{registry, component.reader, variants, clipboard}};
+
+    LoadedWindow() { ui::Form_Load(window); }
+};
+
+// Selects the ProgID's record as the window does.
+int show_text(const ShowArguments& show) {
+    LoadedWindow loaded;
+    auto& window = loaded.window;
     const auto* record = ui::find_progid(window.table, show.progid);
     if (!record) {
         std::fprintf(stderr, "tessaline-dump: no class has the ProgID %s\n",
@@ -143,12 +151,8 @@ int show_text(const ShowArguments& show) {
 
 // find TEXT: the classes the find box finds with that text, or their matching rows.
 int find_text(const Text& text) {
-    platform::win32::Win32Registry registry;
-    Component component;
-    platform::win32::OleVariants variants;
-    NoClipboard clipboard;
-    ui::MainWindow window({registry, component.reader, variants, clipboard});
-    ui::Form_Load(window);
+    LoadedWindow loaded;
+    auto& window = loaded.window;
     const std::string out = ui::dump_find(window, text);
     // The box's tooltip says why such a text finds nothing; the dump says it on stderr.
     if (!window.find_query.problem.empty())
