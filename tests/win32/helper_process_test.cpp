@@ -82,5 +82,20 @@ TEST(HelperProcess, ACrashedHungOrQuitHelperFailsOneCallAndIsStartedAfresh) {
     EXPECT_EQ(channel.failures(), 3);
 }
 
+// A helper that takes memory without end fails its call long before its time is up: ended
+// at its limit by this side under Wine, stopped by its job on Windows. The next call gets a
+// new helper.
+TEST(HelperProcess, AHelperOverItsMemoryLimitFailsOneCallAndIsStartedAfresh) {
+    win32::HelperChannel channel(faulty_helper(), 60000);
+    RemoteTypeLibReader remote(channel);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_THROW(remote.library_from_file(L"grow:a.tlb"), ComponentFailure);
+    EXPECT_LT(GetTickCount64() - start, 20000u);
+    auto widgets = remote.library_from_file(fixture_library(L"widgets"));
+    EXPECT_FALSE(list_search(*widgets, L"Widget", search_members).methods.rows.empty());
+    EXPECT_EQ(channel.starts(), 2);
+    EXPECT_EQ(channel.failures(), 1);
+}
+
 }  // namespace
 }  // namespace tessaline::typelib_test
