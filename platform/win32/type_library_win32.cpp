@@ -105,18 +105,24 @@ ComPtr<ITypeInfo> implemented(const ComPtr<ITypeInfo>& coclass, bool source) {
     return referenced(*coclass.get(), reference);
 }
 
-// For a dual interface its dispatch view, the one Basic sees; any other type as it is. Index
-// -1 of a dual interface's implemented types names its partner dispinterface.
-// https://learn.microsoft.com/openspecs/windows_protocols/ms-oaut/7225fbad-7ad0-458b-b149-2e854364fbfd
-ComPtr<ITypeInfo> dispatch_view(ComPtr<ITypeInfo> type) {
+// The views of a type that members are read from: for a dual interface its dispatch view,
+// the one Basic sees, and its interface view; any other type as it is, alone. Index -1 of a
+// dual interface's implemented types names its other view, either way.
+// https://learn.microsoft.com/windows/win32/api/oaidl/nf-oaidl-itypeinfo-getreftypeofimpltype
+struct Views {
+    ComPtr<ITypeInfo> shown, interface_view;
+};
+Views views_of(ComPtr<ITypeInfo> type) {
     const TypeAttr attr = type_attr(type);
     HREFTYPE reference = 0;
-    ComPtr<ITypeInfo> view;
-    if (attr->typekind == TKIND_INTERFACE && (attr->wTypeFlags & TYPEFLAG_FDUAL) &&
-        SUCCEEDED(type->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference)) &&
-        SUCCEEDED(type->GetRefTypeInfo(reference, view.put())))
-        return view;
-    return type;
+    ComPtr<ITypeInfo> other;
+    if (!(attr->typekind == TKIND_INTERFACE || attr->typekind == TKIND_DISPATCH) ||
+        !(attr->wTypeFlags & TYPEFLAG_FDUAL) ||
+        FAILED(type->GetRefTypeOfImplType(static_cast<UINT>(-1), &reference)) ||
+        FAILED(type->GetRefTypeInfo(reference, other.put())))
+        return {std::move(type), {}};
+    if (attr->typekind == TKIND_INTERFACE) return {std::move(other), std::move(type)};
+    return {std::move(type), std::move(other)};
 }
 
 // The type and the interfaces it inherits from, the type first. A base that cannot be had
@@ -149,6 +155,7 @@ struct Member {
 struct Search {
     SearchKind kind = search_members;
     std::vector<ComPtr<ITypeInfo>> types;  // the searched interface first, then its bases
+    ComPtr<ITypeInfo> interface_view;      // a dual interface's, whose dispatch view types holds
     std::optional<std::vector<Member>> members;
     std::size_t cursor = 0;  // where the next member_detail starts looking
 };
@@ -169,76 +176,98 @@ std::optional<Member> named_member(ITypeInfo& type, MEMBERID id, InvokeKind invo
     return member;
 }
 
-std::vector<Member> collect(const Search& search, Filters filters) {
+// The hits so far, and what joins a later accessor or a base's member to them.
+struct Collected {
     std::vector<Member> members;
-    std::set<std::pair<MEMBERID, InvokeKind>> functions;     // (id, kind) already a hit
-    std::unordered_map<MEMBERID, std::size_t> properties;    // id -> its member
-    for (const auto& type : search.types) {
-        const TypeAttr attr = type_attr(type);
-        // A member whose description cannot be had is no hit; the others still are.
-        for (UINT i = 0; search.kind != search_constants && i < attr->cFuncs; ++i) {
-            FuncDesc function;
-            try {
-                function = func_desc(type, i);
-            } catch (const ComponentFailure&) {
-                continue;
-            }
-            if (function->wFuncFlags & filters.functions) continue;
-            const MEMBERID id = function->memid;
-            if (search.kind == search_events || function->invkind == INVOKE_FUNC) {
-                const InvokeKind kind = search.kind == search_events ? InvokeKind::INVOKE_EVENT
-                                                                     : InvokeKind::INVOKE_FUNC;
-                if (!functions.insert({id, kind}).second) continue;
-                auto member = named_member(*type.get(), id, kind);
-                if (!member) continue;
-                member->function = std::move(function);
-                members.push_back(std::move(*member));
-                continue;
-            }
-            // A property's accessors join into one hit: the first of each kind counts. The
-            // core numbers its accessors as INVOKEKIND does.
-            const auto accessor = static_cast<InvokeKind>(function->invkind);
-            auto found = properties.find(id);
-            if (found == properties.end()) {
-                auto member = named_member(*type.get(), id, InvokeKind{});
-                if (!member) continue;
-                found = properties.emplace(id, members.size()).first;
-                members.push_back(std::move(*member));
-            }
-            Member& property = members[found->second];
-            if (has_any(property.hit.invoke_kind, accessor)) continue;
-            property.hit.invoke_kind |= accessor;
-            if (accessor == InvokeKind::INVOKE_PROPERTYGET)
-                property.function = std::move(function);
-            else if (!property.assigning)
-                property.assigning = std::move(function);
+    std::set<std::pair<MEMBERID, InvokeKind>> functions;  // (id, kind) already a hit
+    std::unordered_map<MEMBERID, std::size_t> properties;  // id -> its member
+};
+
+// Adds the hits of one type that are not hits yet; answers whether the description of one
+// of its functions could not be had.
+bool add_members(Collected& collected, const ComPtr<ITypeInfo>& type, SearchKind kind, Filters filters) {
+    auto& [members, functions, properties] = collected;
+    bool failed = false;
+    const TypeAttr attr = type_attr(type);
+    // A member whose description cannot be had is no hit; the others still are.
+    for (UINT i = 0; kind != search_constants && i < attr->cFuncs; ++i) {
+        FuncDesc function;
+        try {
+            function = func_desc(type, i);
+        } catch (const ComponentFailure&) {
+            failed = true;
+            continue;
         }
-        for (UINT i = 0; search.kind != search_events && i < attr->cVars; ++i) {
-            VarDesc variable;
-            try {
-                variable = var_desc(type, i);
-            } catch (const ComponentFailure&) {
-                continue;
-            }
-            if (variable->wVarFlags & filters.variables) continue;
-            const MEMBERID id = variable->memid;
-            InvokeKind kind{};
-            if (search.kind == search_constants) {
-                if (variable->varkind != VAR_CONST) continue;
-            } else {
-                if (variable->varkind != VAR_DISPATCH || properties.count(id)) continue;
-                kind = (variable->wVarFlags & VARFLAG_FREADONLY)
-                           ? InvokeKind::INVOKE_PROPERTYGET
-                           : InvokeKind::INVOKE_PROPERTYGET | InvokeKind::INVOKE_PROPERTYPUT;
-            }
-            auto member = named_member(*type.get(), id, kind);
+        if (function->wFuncFlags & filters.functions) continue;
+        const MEMBERID id = function->memid;
+        if (kind == search_events || function->invkind == INVOKE_FUNC) {
+            const InvokeKind hit_kind = kind == search_events ? InvokeKind::INVOKE_EVENT : InvokeKind::INVOKE_FUNC;
+            if (!functions.insert({id, hit_kind}).second) continue;
+            auto member = named_member(*type.get(), id, hit_kind);
             if (!member) continue;
-            if (kind != InvokeKind{}) properties.emplace(id, members.size());
-            member->variable = std::move(variable);
+            member->function = std::move(function);
+            members.push_back(std::move(*member));
+            continue;
+        }
+        // A property's accessors join into one hit: the first of each kind counts. The
+        // core numbers its accessors as INVOKEKIND does.
+        const auto accessor = static_cast<InvokeKind>(function->invkind);
+        auto found = properties.find(id);
+        if (found == properties.end()) {
+            auto member = named_member(*type.get(), id, InvokeKind{});
+            if (!member) continue;
+            found = properties.emplace(id, members.size()).first;
             members.push_back(std::move(*member));
         }
+        Member& property = members[found->second];
+        if (has_any(property.hit.invoke_kind, accessor)) continue;
+        property.hit.invoke_kind |= accessor;
+        if (accessor == InvokeKind::INVOKE_PROPERTYGET)
+            property.function = std::move(function);
+        else if (!property.assigning)
+            property.assigning = std::move(function);
     }
-    return members;
+    for (UINT i = 0; kind != search_events && i < attr->cVars; ++i) {
+        VarDesc variable;
+        try {
+            variable = var_desc(type, i);
+        } catch (const ComponentFailure&) {
+            continue;
+        }
+        if (variable->wVarFlags & filters.variables) continue;
+        const MEMBERID id = variable->memid;
+        InvokeKind hit_kind{};
+        if (kind == search_constants) {
+            if (variable->varkind != VAR_CONST) continue;
+        } else {
+            if (variable->varkind != VAR_DISPATCH || properties.count(id)) continue;
+            hit_kind = (variable->wVarFlags & VARFLAG_FREADONLY)
+                           ? InvokeKind::INVOKE_PROPERTYGET
+                           : InvokeKind::INVOKE_PROPERTYGET | InvokeKind::INVOKE_PROPERTYPUT;
+        }
+        auto member = named_member(*type.get(), id, hit_kind);
+        if (!member) continue;
+        if (hit_kind != InvokeKind{}) properties.emplace(id, members.size());
+        member->variable = std::move(variable);
+        members.push_back(std::move(*member));
+    }
+    return failed;
+}
+
+std::vector<Member> collect(const Search& search, Filters filters) {
+    Collected collected;
+    const bool view_failed = add_members(collected, search.types.front(), search.kind, filters);
+    for (std::size_t i = 1; i < search.types.size(); ++i) add_members(collected, search.types[i], search.kind, filters);
+    // Where a dual interface's dispatch view cannot describe a function (Wine's fails on
+    // every one when a base cannot be had), its interface view gives what it can: bases
+    // first, as the dispatch view orders them. read_function shows its functions as the
+    // dispatch view would, the [retval] as the value and no HRESULT.
+    if (view_failed && search.interface_view) {
+        auto chain = with_bases(search.interface_view.share());
+        for (auto type = chain.rbegin(); type != chain.rend(); ++type)
+            add_members(collected, *type, search.kind, filters);
+    }
+    return std::move(collected.members);
 }
 
 MemberDetail detail_of(const Member& member) {
@@ -324,10 +353,12 @@ public:
         search.kind = kind;
         if (kind == search_constants)
             search.types.push_back(std::move(type));
-        else if (entry->kind == TKIND_COCLASS)
-            search.types = with_bases(dispatch_view(implemented(type, kind == search_events)));
-        else
-            search.types = with_bases(dispatch_view(std::move(type)));
+        else {
+            auto [shown, interface_view] =
+                views_of(entry->kind == TKIND_COCLASS ? implemented(type, kind == search_events) : std::move(type));
+            search.types = with_bases(std::move(shown));
+            search.interface_view = std::move(interface_view);
+        }
         searches_.push_back(std::move(search));
         const auto handle = static_cast<SearchHandle>(searches_.size() - 1);
         return kind == search_constants ? handle | constants_search_bit : handle;

@@ -98,11 +98,11 @@ ComPtr<ICreateTypeInfo> new_interface(ICreateTypeLib2& library, const wchar_t* n
 }
 
 void add_method(ICreateTypeInfo& type, UINT index, MEMBERID id, std::vector<const wchar_t*> names,
-                ELEMDESC* params, SHORT count) {
+                ELEMDESC* params, SHORT count, INVOKEKIND invoke_kind = INVOKE_FUNC) {
     FUNCDESC desc{};
     desc.memid = id;
     desc.funckind = FUNC_PUREVIRTUAL;
-    desc.invkind = INVOKE_FUNC;
+    desc.invkind = invoke_kind;
     desc.callconv = CC_STDCALL;
     desc.cParams = count;
     desc.lprgelemdescParam = params;
@@ -115,15 +115,30 @@ void add_method(ICreateTypeInfo& type, UINT index, MEMBERID id, std::vector<cons
 
 }  // namespace
 
-Text write_orphan_library(const Text& folder) {
-    const Text gone_path = folder + L"\\gone.tlb", path = folder + L"\\orphan.tlb";
+Text write_orphan_library(const Text& folder, OrphanKind kind) {
+    const bool dual = kind == OrphanKind::dual;
+    const Text name = dual ? L"dual" : L"orphan";
+    const Text gone_path = folder + L"\\" + name + L"-gone.tlb", path = folder + L"\\" + name + L".tlb";
+    const auto make_dual = [&](ICreateTypeInfo& type, ITypeInfo* base) {
+        if (!dual) return;
+        must(type.SetTypeFlags(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION), "SetTypeFlags");
+        if (!base) return;
+        HREFTYPE reference = 0;
+        must(type.AddRefTypeInfo(base, &reference), "AddRefTypeInfo");
+        must(type.AddImplType(0, reference), "AddImplType");
+    };
     {
+        ComPtr<ITypeLib> stdole;
+        must(LoadTypeLibEx(L"stdole2.tlb", REGKIND_NONE, stdole.put()), "LoadTypeLibEx");
+        ComPtr<ITypeInfo> dispatch;
+        must(stdole->GetTypeInfoOfGuid(IID_IDispatch, dispatch.put()), "GetTypeInfoOfGuid");
         ComPtr<ICreateTypeLib2> gone;
         must(CreateTypeLib2(SYS_WIN32, gone_path.c_str(), gone.put()), "CreateTypeLib2");
         gone->SetName(const_cast<LPOLESTR>(L"Gone"));
         GUID guid{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, 1}};
         gone->SetGuid(guid);
         auto type = new_interface(*gone.get(), L"IGone", 2);
+        make_dual(*type.get(), dispatch.get());
         add_method(*type.get(), 0, 1, {L"Vanish"}, nullptr, 0);
         must(type->LayOut(), "LayOut");
         must(gone->SaveAllChanges(), "SaveAllChanges");
@@ -140,6 +155,7 @@ Text write_orphan_library(const Text& folder) {
         GUID guid{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, 3}};
         library->SetGuid(guid);
         auto type = new_interface(*library.get(), L"IOrphan", 4);
+        make_dual(*type.get(), nullptr);
         HREFTYPE missing = 0;
         must(type->AddRefTypeInfo(gone_type.get(), &missing), "AddRefTypeInfo");
         must(type->AddImplType(0, missing), "AddImplType");
@@ -158,6 +174,11 @@ Text write_orphan_library(const Text& folder) {
         count[0].tdesc.lptdesc = &long_desc;
         count[0].paramdesc.wParamFlags = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
         add_method(*type.get(), 1, 3, {L"Count", L"Result"}, count, 1);
+        add_method(*type.get(), 2, 4, {L"Size", L"Result"}, count, 1, INVOKE_PROPERTYGET);
+        ELEMDESC size[1]{};
+        size[0].tdesc.vt = VT_I4;
+        size[0].paramdesc.wParamFlags = PARAMFLAG_FIN;
+        add_method(*type.get(), 3, 4, {L"Size"}, size, 1, INVOKE_PROPERTYPUT);
         must(type->LayOut(), "LayOut");
 
         ComPtr<ITypeInfo> orphan_type;

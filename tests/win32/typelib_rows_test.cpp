@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/win32/typelib_fixtures.h"
 
 namespace tessaline::typelib_test {
@@ -9,15 +11,27 @@ using namespace platform;
 
 struct RowsCase {
     const char* note;
-    Text library;  // a fixture's name, "generated", "orphan" or a path
+    Text library;  // a fixture's name, "generated", an orphan's kind or a path
     Text type_name;
     SearchKind kind;
     Text rows;
 };
 
 TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
-    const Text generated = write_generated_library(scratch_folder(L"rows"));
-    const Text orphan = write_orphan_library(scratch_folder(L"rows"));
+    const Text folder = scratch_folder(L"rows");
+    const std::map<Text, Text> written = {
+        {L"generated", write_generated_library(folder)},
+        {L"orphan", write_orphan_library(folder)},
+        {L"dual orphan", write_orphan_library(folder, OrphanKind::dual)},
+    };
+    // Each orphan lists its own members; a dual one reads them from its interface view,
+    // shown as its dispatch view would show them.
+    const Text orphan_rows =
+        L"properties:\n"
+        L"Size | Long | Get, Let | \n"
+        L"methods:\n"
+        L"Take | Sub Take (Item As ?) | \n"
+        L"Count | Function Count () As Long | \n";
     const RowsCase cases[] = {
         {"a coclass's default dual interface", L"widgets", L"Widget", search_members,
          L"properties:\n"
@@ -80,10 +94,9 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
          L"Quoted | say \"hi\" |  | \"say \"\"hi\"\"\"\n"
          L"Answer | 42 (&H2A) | The answer | 42\n"
          L"Minus | -2 (&HFFFE) |  | -2\n"},
-        {"types and a base in a library that is gone", L"orphan", L"Orphan", search_members,
-         L"methods:\n"
-         L"Take | Sub Take (Item As ?) | \n"
-         L"Count | Function Count () As Long | \n"},
+        {"types and a base in a library that is gone", L"orphan", L"Orphan", search_members, orphan_rows},
+        {"a dual interface's base in a library that is gone", L"dual orphan", L"Orphan", search_members,
+         orphan_rows},
         {"Wine's own Scripting.Dictionary", L"C:\\windows\\system32\\scrrun.dll", L"Dictionary",
          search_members,
          L"properties:\n"
@@ -102,10 +115,10 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
     };
     win32::OleTypeLibReader reader;
     for (const auto& c : cases) {
-        const Text file = c.library == L"generated" ? generated
-                          : c.library == L"orphan"  ? orphan
+        const auto made = written.find(c.library);
+        const Text file = made != written.end()                 ? made->second
                           : c.library.find(L'\\') != Text::npos ? c.library
-                                                                 : fixture_library(c.library);
+                                                                : fixture_library(c.library);
         auto library = reader.library_from_file(file);
         const Text actual = rows_text(list_search(*library, c.type_name, c.kind));
         EXPECT_EQ(actual, c.rows) << c.note;
