@@ -43,8 +43,7 @@ std::string dump_find(MainWindow& window, const Text& text) {
     index_classes(window);
     build_member_tree(window, catalogue::Grouping::progid, {});
     for (const auto* record : records_in_tree_order(window)) {
-        const auto& indexed = window.member_index.classes.at(catalogue::record_key(*record));
-        for (const auto& row : indexed.rows) {
+        for (const auto& row : indexed_class(window.member_index, catalogue::record_key(*record))->rows) {
             if (!row_matches(query, row.list, row.columns)) continue;
             const auto& plan = member_lists()[static_cast<std::size_t>(row.list)];
             out += field(record->progid) + "\t" + field(plan.columns.front().caption) + "\t" +

@@ -16,19 +16,21 @@ bool finds_members(const MainWindow& window) { return window.find_query.form != 
 
 void build_member_tree(MainWindow& window, catalogue::Grouping grouping,
                        const std::function<void(platform::NodeId)>& on_first) {
+    align_with_table(window.member_index, window.table);
     const auto matcher = prepare_matcher(window.member_index, window.find_query);
     const auto& index = window.member_index;
+    const auto* records = window.table.records.data();
     catalogue::build_tree(window.table, window.TreeView, grouping, on_first,
-                          [&index, &matcher](const catalogue::ClassRecord& record) {
-                              return class_found(index, matcher, catalogue::record_key(record));
+                          [&index, &matcher, records](const catalogue::ClassRecord& record) {
+                              return record_found(index, matcher, static_cast<std::size_t>(&record - records));
                           });
 }
 
 void prepare_found_class(MainWindow& window, const catalogue::ClassRecord& record) {
     if (!finds_members(window)) return;
-    const auto at = window.member_index.classes.find(catalogue::record_key(record));
-    if (at == window.member_index.classes.end()) return;
-    for (const auto& row : at->second.rows) {
+    const auto* indexed = indexed_class(window.member_index, catalogue::record_key(record));
+    if (!indexed) return;
+    for (const auto& row : indexed->rows) {
         if (row.list == IndexedList::constant && row_matches(window.find_query, row.list, row.columns)) {
             window.check_constant.value = platform::CheckState::ticked;
             return;

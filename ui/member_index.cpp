@@ -137,7 +137,29 @@ void set_class_rows(MemberIndex& index, const Text& record_key, std::vector<Inde
     sort_unique(indexed.types);
     sort_unique(indexed.values);
     indexed.rows = std::move(rows);
-    index.classes.insert_or_assign(record_key, std::move(indexed));
+    indexed.key = record_key;
+    const auto [at, added] = index.positions.try_emplace(record_key, index.classes.size());
+    if (added)
+        index.classes.push_back(std::move(indexed));
+    else
+        index.classes[at->second] = std::move(indexed);
+}
+
+const IndexedClass* indexed_class(const MemberIndex& index, const Text& record_key) {
+    const auto at = index.positions.find(record_key);
+    return at == index.positions.end() ? nullptr : &index.classes[at->second];
+}
+
+void align_with_table(MemberIndex& index, const catalogue::ClassTable& table) {
+    if (index.of_record.size() != table.records.size()) {
+        index.of_record.assign(table.records.size(), MemberIndex::no_class);
+        index.aligned = 0;
+    }
+    for (; index.aligned < index.classes.size(); ++index.aligned) {
+        // A key the table does not hold is a class of no record: nothing to place.
+        const auto record = table.by_key.find(index.classes[index.aligned].key);
+        if (record != table.by_key.end()) index.of_record[record->second] = index.aligned;
+    }
 }
 
 MemberMatcher prepare_matcher(const MemberIndex& index, const FindQuery& query) {
@@ -170,8 +192,13 @@ bool class_matches(const MemberMatcher& matcher, const IndexedClass& indexed) {
 }
 
 bool class_found(const MemberIndex& index, const MemberMatcher& matcher, const Text& record_key) {
-    const auto at = index.classes.find(record_key);
-    return at != index.classes.end() && class_matches(matcher, at->second);
+    const auto* indexed = indexed_class(index, record_key);
+    return indexed && class_matches(matcher, *indexed);
+}
+
+bool record_found(const MemberIndex& index, const MemberMatcher& matcher, std::size_t record) {
+    const auto position = record < index.of_record.size() ? index.of_record[record] : MemberIndex::no_class;
+    return position != MemberIndex::no_class && class_matches(matcher, index.classes[position]);
 }
 
 }  // namespace tessaline::ui

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/class_table.h"
 #include "platform/text.h"
 #include "ui/find_query.h"
 
@@ -41,6 +42,7 @@ bool row_matches(const FindQuery& query, IndexedList list, const std::vector<Tex
 
 // One class's rows and what matching reads of them, ready for a pass over every class.
 struct IndexedClass {
+    Text key;                           // the class record's record_key
     std::vector<IndexedRow> rows;
     Text names;                         // every row's folded name followed by '\n'
     std::vector<std::uint32_t> types;   // ids of the types its rows name; sorted, unique
@@ -50,15 +52,26 @@ struct IndexedClass {
 // Every class's rows, keyed by the class record's record_key. Classes not yet indexed are
 // simply absent; a class whose library could not be read is present with no rows.
 struct MemberIndex {
-    std::unordered_map<Text, IndexedClass> classes;
+    std::vector<IndexedClass> classes;                 // in the order first indexed
+    std::unordered_map<Text, std::size_t> positions;   // record key -> position in classes
     std::vector<Text> type_names;                      // folded, by id
     std::unordered_map<Text, std::uint32_t> type_ids;  // folded name -> id
     // Libraries the indexing could not read (refused, crashed or hung its helper).
     std::size_t unreadable_libraries = 0;
+    // The position in `classes` of each record of the window's table (no_class: not
+    // indexed), so that a keystroke looks up no key; align_with_table places the classes
+    // added since it last ran.
+    static constexpr std::size_t no_class = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> of_record;
+    std::size_t aligned = 0;
 };
 
 // Adds the class's rows, or replaces those it had.
 void set_class_rows(MemberIndex& index, const Text& record_key, std::vector<IndexedRow> rows);
+// The class's entry; null when it is not indexed.
+const IndexedClass* indexed_class(const MemberIndex& index, const Text& record_key);
+// Brings of_record up to date with the table (which never changes after start-up).
+void align_with_table(MemberIndex& index, const catalogue::ClassTable& table);
 
 // A member form prepared for one pass over the index (one keystroke).
 struct MemberMatcher {
@@ -71,5 +84,7 @@ MemberMatcher prepare_matcher(const MemberIndex& index, const FindQuery& query);
 bool class_matches(const MemberMatcher& matcher, const IndexedClass& indexed);
 // The same by record key; false for a class not indexed.
 bool class_found(const MemberIndex& index, const MemberMatcher& matcher, const Text& record_key);
+// The same for a record of the aligned table (align_with_table), by its position there.
+bool record_found(const MemberIndex& index, const MemberMatcher& matcher, std::size_t record);
 
 }  // namespace tessaline::ui

@@ -157,9 +157,9 @@ TEST_F(MemberFind, TheIndexFindsExactlyTheClassesWhoseInspectionListsAMatch) {
             EXPECT_EQ(found.count(c.one_found), 1u) << note;
     }
     // The class whose file is missing is indexed without rows.
-    const auto missing = window.member_index.classes.find(registered_[4].clsid + registered_[4].progid);
-    ASSERT_NE(missing, window.member_index.classes.end());
-    EXPECT_TRUE(missing->second.rows.empty());
+    const auto* missing = ui::indexed_class(window.member_index, registered_[4].clsid + registered_[4].progid);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->rows.empty());
 }
 
 TEST_F(MemberFind, TheDumpPrintsTheMatchingRowsOrTheClassesFound) {
