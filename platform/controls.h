@@ -21,6 +21,12 @@ struct Control {
     Text tooltip;
     bool visible = true;
     Geometry geometry;
+    // What assistive tools call a control that shows no caption of its own (a picture, a
+    // box, a list); empty where its caption, or the label before it, names it.
+    Text name;
+    // The caption's letter that Alt with it reaches the control by, underlined where the
+    // system shows keyboard cues; 0 for none.
+    wchar_t access_key = 0;
 };
 
 using Label = Control;

@@ -38,14 +38,18 @@ MainWindow::MainWindow(Services services_) : services(services_) {
     // The free space between label_info and the option buttons.
     place(text_find, 240, 600, 3255, 285);
     text_find.cue = L"Find class";
+    text_find.name = L"Find class";
     text_find.tooltip = find_tooltip({});
 
     captioned(button_progid, L"ProgID", 240, 1320, 1215, 375);
+    button_progid.access_key = L'P';
     button_progid.tooltip = L"Group the list by object identifications";
     captioned(button_description, L"Description", 240, 1680, 1215, 375);
+    button_description.access_key = L'D';
     button_description.tooltip = L"Group the list by object descriptions";
 
     place(TreeView, 120, 2160, 4935, 7455);
+    TreeView.name = L"Classes";
     place(Frame1, 3720, 0, 11175, 1695);
 
     captioned(Label1, L"Description:", 360, 240, 855, 255);
@@ -60,16 +64,21 @@ MainWindow::MainWindow(Services services_) : services(services_) {
     place(label_file, 1560, 1320, 9465, 255);
 
     captioned(check_constant, L"Constants", 5160, 1800, 1095, 255);
+    check_constant.access_key = L'C';
     check_constant.tooltip = L"Display or hide any definitions of constants found";
 
     place(picture_clipboard, 7440, 1740, 405, 390);
     picture_clipboard.tooltip = L"Copy selected item to clipboard";
     picture_clipboard.visible = false;
+    picture_clipboard.name = L"Copy to clipboard";
     place(label_subclass, 7860, 1860, 3315, 255);
     label_subclass.visible = false;
     place(picture_showclass, 11220, 1740, 405, 390);
     picture_showclass.visible = false;
+    picture_showclass.name = L"Show class";
+    // Names the class box after it, and Alt+S reaches the box through it.
     captioned(Label5, L"Show class", 11700, 1860, 855, 255);
+    Label5.access_key = L'S';
     place(text_class, 12600, 1800, 1695, 285);
     text_class.tooltip = L"Show THIS class instead of progID's class in file";
     captioned(command_class, L"now", 14400, 1800, 495, 285);
@@ -78,9 +87,13 @@ MainWindow::MainWindow(Services services_) : services(services_) {
     list_collect.visible = false;
     captioned(label_nolist, L"No information available!", 8760, 3000, 2655, 255);
     place(list_constant, 5160, 3360, 9735, 615);
+    list_constant.name = L"Constants";
     place(list_property, 5160, 4080, 9735, 615);
+    list_property.name = L"Properties";
     place(list_method, 5160, 4800, 9735, 615);
+    list_method.name = L"Methods";
     place(list_event, 5160, 5520, 9735, 615);
+    list_event.name = L"Events";
 }
 
 }  // namespace tessaline::ui

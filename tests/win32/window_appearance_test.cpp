@@ -15,9 +15,10 @@ struct Caption {
     int beside;  // pixels at 96 DPI the control keeps beside its text: a box, a border
 };
 
-// The text's extent in the control's own font.
+// The text's extent in the control's own font, without the mark of its access key.
 SIZE extent_of(HWND control) {
-    const std::wstring text = text_of(control);
+    std::wstring text = text_of(control);
+    if (const auto mark = text.find(L'&'); mark != std::wstring::npos) text.erase(mark, 1);
     const platform::win32::BorrowedDc borrowed = platform::win32::window_dc(control);
     HDC dc = borrowed.get().dc;
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));

@@ -1,5 +1,7 @@
 // Every action has a keyboard path, and the focus never rests on a hidden control.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/window_dictionary.h"
@@ -162,6 +164,99 @@ TEST_F(KeyboardTest, AReinspectionLeavesNoRowHighlighted) {
     SendMessageW(w.of(w.model.command_class), BM_CLICK, 0, 0);  // "now" with an empty box
     EXPECT_EQ(w.model.clip_text, L"");
     EXPECT_EQ(SendMessageW(methods, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+}
+
+// Records the keyboard cues the window asks for.
+LRESULT CALLBACK record_ui_state_changes(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                         UINT_PTR, DWORD_PTR asked) {
+    if (message == WM_CHANGEUISTATE) reinterpret_cast<std::vector<WPARAM>*>(asked)->push_back(wparam);
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+// The name assistive tools give a control that shows no caption of its own: the text of
+// the static before it in the z-order, looked for up to a control that starts a group of tab
+// stops.
+std::wstring label_name(HWND control) {
+    for (HWND before = GetWindow(control, GW_HWNDPREV); before; before = GetWindow(before, GW_HWNDPREV)) {
+        wchar_t kind[16] = {};
+        GetClassNameW(before, kind, 16);
+        const auto style = GetWindowLongPtrW(before, GWL_STYLE);
+        if (lstrcmpiW(kind, WC_STATICW) == 0) {
+            std::wstring name = text_of(before);
+            if (const auto mark = name.find(L'&'); !(style & SS_NOPREFIX) && mark != std::wstring::npos)
+                name.erase(mark, 1);
+            return name;
+        }
+        if ((style & (WS_GROUP | WS_TABSTOP)) == (WS_GROUP | WS_TABSTOP)) break;
+    }
+    return L"<none>";
+}
+
+// The picture buttons are named by their window texts; every box, list and the tree by
+// the label before it.
+TEST_F(WindowTest, EveryControlHasANameForAssistiveTools) {
+    auto& m = w.model;
+    EXPECT_EQ(text_of(w.of(m.picture_clipboard)), L"Copy to clipboard");
+    EXPECT_EQ(text_of(w.of(m.picture_showclass)), L"Show class");
+    const std::pair<const platform::Control*, const wchar_t*> labelled[] = {
+        {&m.TreeView, L"Classes"},         {&m.text_find, L"Find class"},
+        {&m.list_constant, L"Constants"},  {&m.list_property, L"Properties"},
+        {&m.list_method, L"Methods"},      {&m.list_event, L"Events"},
+        {&m.text_class, L"Show class"},
+    };
+    for (const auto& [control, name] : labelled)
+        EXPECT_EQ(label_name(w.of(*control)), name);
+}
+
+// Alt+P, Alt+D and Alt+C press the grouping buttons and the check box, Alt+S moves the focus
+// to the class box. The captions keep their letters; the underlines show from the first Alt
+// on, unless the user has keyboard cues shown always.
+TEST_F(WindowTest, AltAndTheUnderlinedLetterReachTheControls) {
+    auto& m = w.model;
+    HWND progid = w.of(m.button_progid), description = w.of(m.button_description);
+    HWND constants = w.of(m.check_constant), label = w.of(m.Label5), tree = w.of(m.TreeView);
+    EXPECT_EQ(text_of(progid), L"&ProgID");
+    EXPECT_EQ(text_of(description), L"&Description");
+    EXPECT_EQ(text_of(constants), L"&Constants");
+    EXPECT_EQ(text_of(label), L"&Show class");
+    EXPECT_EQ(m.Label5.caption, L"Show class");
+
+    // Whether the underlines show is the controls' own (Wine draws them always): the window
+    // asks, when the user has keyboard cues not shown always, to hide them until Alt.
+    std::vector<WPARAM> asked;
+    SetWindowSubclass(w.window->window, record_ui_state_changes, 8, reinterpret_cast<DWORD_PTR>(&asked));
+    BOOL always = FALSE;
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0);
+    auto cues_always = [&](BOOL on) {
+        SystemParametersInfoW(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on)), 0);
+        SendMessageW(w.window->window, WM_SETTINGCHANGE, SPI_SETKEYBOARDCUES, 0);
+    };
+    cues_always(FALSE);
+    SetFocus(tree);
+    PostMessageW(tree, WM_SYSKEYDOWN, VK_MENU, 1 << 29);
+    w.pump();
+    cues_always(TRUE);
+    cues_always(always);
+    RemoveWindowSubclass(w.window->window, record_ui_state_changes, 8);
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(asked[0], MAKEWPARAM(UIS_SET, UISF_HIDEACCEL));
+    EXPECT_EQ(asked[1], MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL)) << "Alt shows no underlines";
+    EXPECT_EQ(asked[2], MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL));
+
+    auto alt = [&](wchar_t letter) {
+        PostMessageW(GetFocus(), WM_SYSCHAR, letter, 1 << 29);
+        w.pump();
+    };
+    alt(L'd');
+    EXPECT_TRUE(m.button_description.value);
+    EXPECT_EQ(SendMessageW(description, BM_GETCHECK, 0, 0), BST_CHECKED);
+    alt(L'p');
+    EXPECT_TRUE(m.button_progid.value);
+    EXPECT_FALSE(m.button_description.value);
+    alt(L'c');
+    EXPECT_EQ(m.check_constant.value, platform::CheckState::ticked);
+    alt(L's');
+    EXPECT_EQ(GetFocus(), w.of(m.text_class));
 }
 
 }  // namespace

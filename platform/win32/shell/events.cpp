@@ -169,6 +169,10 @@ void after_handler(Shell& shell) {
 }
 
 bool translate_shortcut(Shell& shell, const MSG& message) {
+    // Alt shows the access keys' underlines from then on, as in a dialog.
+    if (message.message == WM_SYSKEYDOWN && message.wParam == VK_MENU &&
+        (message.hwnd == shell.window || IsChild(shell.window, message.hwnd)))
+        SendMessageW(shell.window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
     // Ctrl alone: Ctrl+Alt is AltGr on many keyboards, a character of its own.
     if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 ||
         GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0)

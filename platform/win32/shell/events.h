@@ -113,7 +113,7 @@ LRESULT CALLBACK enter_clicks_proc(HWND window, UINT message, WPARAM wparam, LPA
 
 // The window's shortcut keys, looked at before the dialog navigation: true when the message
 // was one and is handled. Ctrl+C outside a text box copies the clip text; Ctrl+F anywhere
-// moves the focus to the find box.
+// moves the focus to the find box. Alt shows the access keys (and goes on).
 bool translate_shortcut(Shell& shell, const MSG& message);
 
 }  // namespace tessaline::platform::win32::shell

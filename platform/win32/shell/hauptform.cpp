@@ -41,7 +41,10 @@ std::vector<ControlPlan> control_plans(ui::MainWindow& m) {
         {&m.list_method, K::list, WS_TABSTOP},
         {&m.list_event, K::list, WS_TABSTOP},
         {&m.picture_clipboard, K::picture, WS_TABSTOP},
-        {&m.text_class, K::edit, WS_TABSTOP},
+        // The label right before the box names it for assistive tools and takes Alt+S to
+        // it. A group of its own, so that the arrow keys never stop on it.
+        {&m.Label5, K::label, SS_LEFT | WS_GROUP},
+        {&m.text_class, K::edit, WS_TABSTOP | WS_GROUP},
         {&m.command_class, K::push, WS_TABSTOP},
         {&m.picture_showclass, K::picture, WS_TABSTOP},
         {&m.label_info, K::label, SS_LEFT | WS_GROUP},
@@ -55,7 +58,6 @@ std::vector<ControlPlan> control_plans(ui::MainWindow& m) {
         // A long path keeps its drive and its file name, as Explorer shortens it.
         {&m.label_file, K::label, SS_LEFT | SS_PATHELLIPSIS, true},
         {&m.label_subclass, K::label, SS_CENTER},
-        {&m.Label5, K::label, SS_LEFT},
         {&m.list_collect, K::list, 0},
         {&m.label_nolist, K::label, SS_LEFT},
         {&m.Frame1, K::frame, 0},
@@ -75,10 +77,11 @@ const wchar_t* class_of(ControlKind kind) {
 // Every label notifies, so that it answers hit tests and its tooltip shows; only the
 // clicks of label_progid and label_classid reach a handler. A label is one line: a text
 // too long for it ends in an ellipsis (label_file's in the middle) instead of wrapping
-// into a second line that the label's height cuts in half.
-DWORD style_of(ControlKind kind) {
+// into a second line that the label's height cuts in half. Its "&" is a character, unless
+// it marks the label's access key.
+DWORD style_of(ControlKind kind, const platform::Control& model) {
     switch (kind) {
-        case ControlKind::label: return SS_NOTIFY | SS_NOPREFIX;
+        case ControlKind::label: return SS_NOTIFY | (model.access_key ? 0 : SS_NOPREFIX);
         // A button the shell draws: it takes the focus, and Space presses it.
         case ControlKind::picture: return BS_OWNERDRAW;
         case ControlKind::option: return BS_AUTORADIOBUTTON;
@@ -128,13 +131,27 @@ HBITMAP load_picture(HINSTANCE instance, int id) {
         LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
 }
 
+// A box, a list or the tree is named by the label right before it in the z-order (the
+// rule of assistive tools, which read no other text of such a control); where the window
+// shows none, by a hidden one. A picture button is named by its window text, never drawn.
+// https://learn.microsoft.com/windows/win32/winauto/providing-the-name-property
+const wchar_t* name_label_for(const ControlPlan& plan) {
+    const bool unnamed = plan.kind == ControlKind::edit || plan.kind == ControlKind::list ||
+                         plan.kind == ControlKind::tree;
+    return unnamed && !plan.model->name.empty() ? plan.model->name.c_str() : nullptr;
+}
+
 bool make_controls(Shell& shell) {
     int id = first_control_id;
     for (const ControlPlan& plan : control_plans(shell.model)) {
-        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(plan.kind) | plan.style;
+        if (const wchar_t* name = name_label_for(plan))
+            CreateWindowExW(0, WC_STATICW, name, WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, shell.window,
+                            nullptr, shell.instance, nullptr);
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | style_of(plan.kind, *plan.model) | plan.style;
         if (plan.kind == ControlKind::label && !(style & SS_PATHELLIPSIS)) style |= SS_ENDELLIPSIS;
+        const wchar_t* text = plan.kind == ControlKind::picture ? plan.model->name.c_str() : L"";
         HWND control = CreateWindowExW(
-            ex_style_of(plan.kind), class_of(plan.kind), L"", style, 0, 0, 0, 0, shell.window,
+            ex_style_of(plan.kind), class_of(plan.kind), text, style, 0, 0, 0, 0, shell.window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), shell.instance, nullptr);
         if (!control) return false;
         BoundControl bound;
@@ -303,6 +320,35 @@ LRESULT label_colours(Shell& shell, HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
+// The captions' access keys are underlined only where the user has keyboard cues shown
+// always; else from the first Alt on (translate_shortcut), as in a dialog. Focus rectangles
+// stay as they are.
+// https://learn.microsoft.com/windows/win32/menurc/wm-changeuistate
+void follow_keyboard_cues(const Shell& shell) {
+    BOOL always = FALSE;
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0);
+    SendMessageW(shell.window, WM_CHANGEUISTATE, MAKEWPARAM(always ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
+}
+
+// The dialog navigation asks a window of its own for this, which DefWindowProc ignores.
+// An access key of a label moves the focus to the label, then on to the control after it
+// in the tab order; so the shell answers those two. A move to any other control (the
+// arrow keys ask for one) stays unanswered, as before.
+// https://learn.microsoft.com/windows/win32/dlgbox/wm-nextdlgctl
+void move_focus_as_a_dialog(const Shell& shell, WPARAM wparam, bool to_control) {
+    if (to_control) {
+        HWND control = reinterpret_cast<HWND>(wparam);
+        wchar_t kind[16] = {};
+        GetClassNameW(control, kind, 16);
+        if (IsChild(shell.window, control) && lstrcmpiW(kind, WC_STATICW) == 0) SetFocus(control);
+        return;
+    }
+    HWND focus = GetFocus();
+    if (HWND next = GetNextDlgTabItem(shell.window, IsChild(shell.window, focus) ? focus : nullptr,
+                                      wparam != 0))
+        SetFocus(next);
+}
+
 LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
@@ -321,7 +367,11 @@ LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, L
         case WM_DISPLAYCHANGE: on_work_area_changed(*shell); break;
         case WM_SETTINGCHANGE:
             if (wparam == SPI_SETWORKAREA) on_work_area_changed(*shell);
+            if (wparam == SPI_SETKEYBOARDCUES) follow_keyboard_cues(*shell);
             break;
+        case WM_NEXTDLGCTL:
+            move_focus_as_a_dialog(*shell, wparam, LOWORD(lparam) != 0);
+            return 0;
         case WM_DRAWITEM:
             draw_picture(*shell, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
             return TRUE;
@@ -400,6 +450,7 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
     if (!make_controls(*shell)) return nullptr;
     set_tip_width(*shell);
     apply_fonts(*shell);
+    follow_keyboard_cues(*shell);
     render(*shell);
     return shell;
 }

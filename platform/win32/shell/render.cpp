@@ -5,6 +5,7 @@
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/unique_resource.h"
 
+#include <cwctype>
 #include <utility>
 
 namespace tessaline::platform::win32::shell {
@@ -89,6 +90,25 @@ void render_tooltip(Shell& shell, BoundControl& bound) {
     bound.shown_tooltip = text;
 }
 
+// The caption as its control reads it: a button, and a label with an access key, take "&"
+// as the mark of the letter after it, so there a "&" of the caption is doubled and the
+// first letter of the access key marked (its letters stay as they are).
+Text window_caption(const BoundControl& bound) {
+    const auto& model = *bound.model;
+    if (bound.kind == ControlKind::label && !model.access_key) return model.caption;
+    Text text;
+    bool marked = false;
+    for (wchar_t c : model.caption) {
+        if (c == L'&') text += L'&';
+        if (!marked && model.access_key && std::towupper(c) == std::towupper(model.access_key)) {
+            text += L'&';
+            marked = true;
+        }
+        text += c;
+    }
+    return text;
+}
+
 bool has_caption(ControlKind kind) {
     return kind == ControlKind::label || kind == ControlKind::option ||
            kind == ControlKind::check || kind == ControlKind::push || kind == ControlKind::frame;
@@ -102,7 +122,7 @@ void render_control(Shell& shell, BoundControl& bound) {
         bound.shown_rect = rect;
     }
     if (has_caption(bound.kind) && bound.shown_caption != bound.model->caption) {
-        SetWindowTextW(bound.window, bound.model->caption.c_str());
+        SetWindowTextW(bound.window, window_caption(bound).c_str());
         bound.shown_caption = bound.model->caption;
     }
     // The user types into the box: its window holds the text, not the cache.

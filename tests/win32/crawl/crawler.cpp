@@ -42,9 +42,10 @@ BOOL CALLBACK add_control(HWND control, LPARAM data) {
     } else if (k == WC_BUTTONW && (style & BS_TYPEMASK) == BS_OWNERDRAW) {
         (found.copy ? found.jump : found.copy) = control;
     } else if (k == WC_BUTTONW) {
-        if (c == L"ProgID") found.progid = control;
-        if (c == L"Description") found.description = control;
-        if (c == L"Constants") found.constants = control;
+        // The captions mark their access keys.
+        if (c == L"&ProgID") found.progid = control;
+        if (c == L"&Description") found.description = control;
+        if (c == L"&Constants") found.constants = control;
     }
     return TRUE;
 }
