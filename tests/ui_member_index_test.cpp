@@ -174,6 +174,32 @@ TEST(MemberFind, AFoundClassShownByClickSelectsItsRowsAndEscRestoresTheTree) {
     EXPECT_EQ(w.label_progid.caption, L"Beta.Two");
 }
 
+TEST(MemberFind, ConstantsAreTickedOnlyWhileAClassFoundByAConstantIsShown) {
+    Indexed f;
+    auto& w = f.window;
+    const auto ticked = [&w] { return w.check_constant.value == platform::CheckState::ticked; };
+    // Typed letter by letter: ".r" finds Aardvark by Red and Refresh, ".re" too, ".ref" only by Refresh.
+    f.type(L".r");
+    EXPECT_TRUE(ticked());
+    f.type(L".ref");
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(w.list_constant.visible);
+    // The user's own click wins, also on a class found by a constant.
+    f.type(L".red");
+    ASSERT_TRUE(ticked());
+    w.check_constant.value = platform::CheckState::unticked;
+    ui::check_constant_Click(w);
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(w.list_constant.visible);
+    EXPECT_EQ(w.list_method.selected_rows, std::vector<std::size_t>{});
+    // A box the user ticked stays ticked for a class without a constant match.
+    w.check_constant.value = platform::CheckState::ticked;
+    ui::check_constant_Click(w);
+    f.type(L".ref");
+    EXPECT_TRUE(ticked());
+    EXPECT_EQ(w.list_method.selected_rows, std::vector<std::size_t>{1});
+}
+
 TEST(MemberFind, NewRowsNarrowTheTreeAnewAndKeepTheUsersSelection) {
     WindowFixture f;
     f.add_world();

@@ -57,6 +57,11 @@ struct MainWindow {
     MemberIndex member_index;
     // The find box's text as the last tree build read it.
     FindQuery find_query;
+    // Constants ticked by the find for a constant it matched, not by the user: unticked
+    // again when a class is shown without such a match.
+    bool constants_ticked_by_find = false;
+    // Set while the user's own click on Constants inspects again: the find leaves it alone.
+    bool constants_chosen = false;
 
     Text clip_text;
     Text class_override;

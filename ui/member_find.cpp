@@ -1,5 +1,6 @@
 #include "ui/member_find.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/member_lists.h"
@@ -27,14 +28,21 @@ void build_member_tree(MainWindow& window, catalogue::Grouping grouping,
 }
 
 void prepare_found_class(MainWindow& window, const catalogue::ClassRecord& record) {
-    if (!finds_members(window)) return;
-    const auto* indexed = indexed_class(window.member_index, catalogue::record_key(record));
-    if (!indexed) return;
-    for (const auto& row : indexed->rows) {
-        if (row.list == IndexedList::constant && row_matches(window.find_query, row.list, row.columns)) {
-            window.check_constant.value = platform::CheckState::ticked;
-            return;
-        }
+    if (window.constants_chosen) return;
+    bool constant_matched = false;
+    if (finds_members(window))
+        if (const auto* indexed = indexed_class(window.member_index, catalogue::record_key(record)))
+            constant_matched = std::any_of(indexed->rows.begin(), indexed->rows.end(), [&](const IndexedRow& row) {
+                return row.list == IndexedList::constant && row_matches(window.find_query, row.list, row.columns);
+            });
+    auto& box = window.check_constant.value;
+    if (constant_matched && box != platform::CheckState::ticked) {
+        box = platform::CheckState::ticked;
+        window.constants_ticked_by_find = true;
+    } else if (!constant_matched && window.constants_ticked_by_find) {
+        // Ticked for the class shown before only: the user's own state comes back.
+        box = platform::CheckState::unticked;
+        window.constants_ticked_by_find = false;
     }
 }
 
@@ -50,10 +58,13 @@ void mark_found_rows(MainWindow& window) {
 }
 
 std::vector<IndexedRow> inspect_for_index(MainWindow& window, const catalogue::ClassRecord& record) {
-    // A member query of the box would tick and select on its own: the index sees plain rows.
+    // A member query of the box would select rows and tick on its own: the index sees plain
+    // rows, Constants ticked.
     const FindQuery query = std::exchange(window.find_query, FindQuery{});
     window.check_constant.value = platform::CheckState::ticked;
+    window.constants_chosen = true;
     select_record(window, record);
+    window.constants_chosen = false;
     window.find_query = query;
     return rows_of_inspection(window);
 }

@@ -22,8 +22,9 @@ bool finds_members(const MainWindow& window);
 void build_member_tree(MainWindow& window, catalogue::Grouping grouping,
                        const std::function<void(platform::NodeId)>& on_first);
 
-// Before a found class is inspected: ticks Constants when one of its matching rows is a
-// constant, so that the match can be seen.
+// Before a class is inspected: ticks Constants when it is found by a constant of its rows,
+// so that the match can be seen; unticks it again for a class without one when it was the
+// find that ticked it. A click of the user's on Constants is left as it is.
 void prepare_found_class(MainWindow& window, const catalogue::ClassRecord& record);
 // After the inspection: the matching rows of each list are selected, the first in view.
 void mark_found_rows(MainWindow& window);

@@ -75,7 +75,12 @@ void select_record(MainWindow& window, const catalogue::ClassRecord& record) {
 
 void show_nothing(MainWindow& window) { wipe(window); }
 
-void check_constant_Click(MainWindow& window) { reinspect_selected(window); }
+void check_constant_Click(MainWindow& window) {
+    window.constants_ticked_by_find = false;
+    window.constants_chosen = true;
+    reinspect_selected(window);
+    window.constants_chosen = false;
+}
 
 void check_constant_MouseUp(MainWindow& window) { window.focus_request = &window.TreeView; }
 
