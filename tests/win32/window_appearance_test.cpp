@@ -28,10 +28,18 @@ SIZE extent_of(HWND control) {
     return size;
 }
 
-// Every caption of the control table, measured in its control's font, fits the control,
-// at 96 DPI and at 150 %.
+// Every caption of the control table, measured in its control's font, fits the control:
+// at 96 DPI and at 150 % in the design's face, and in a face of other metrics (DejaVu Sans,
+// which Wine gives for every name in a prefix without its own fonts), which takes a smaller
+// size for it.
 TEST_F(WindowTest, EveryCaptionFitsItsControl) {
     auto& m = w.model;
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.of(m.Label1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_TRUE(std::wstring(font.lfFaceName) == L"MS Sans Serif" ||
+                std::wstring(font.lfFaceName) == L"Microsoft Sans Serif")
+        << "the design's font is not installed: " << testing::PrintToString(std::wstring(font.lfFaceName));
+    EXPECT_EQ(w.window->font.twips, shell::design_font_twips);
     const std::vector<Caption> captions = {
         {"label_info", m.label_info, 0},
         {"Label1", m.Label1, 0},
@@ -45,24 +53,31 @@ TEST_F(WindowTest, EveryCaptionFitsItsControl) {
         {"check_constant", m.check_constant, 16},
         {"command_class", m.command_class, 6},
     };
-    for (unsigned dpi : {96u, 144u}) {
-        if (dpi != 96) change_dpi(w, dpi);
+    struct Setting {
+        const char* name;
+        unsigned dpi;
+        bool wide_face;
+    };
+    for (const Setting setting : {Setting{"96 DPI", 96, false}, Setting{"150 %", 144, false},
+                                  Setting{"DejaVu Sans", 96, true}}) {
+        if (setting.dpi != shell::window_dpi(w.window->window) || setting.dpi != w.window->dpi)
+            change_dpi(w, setting.dpi);
+        if (setting.wide_face) {
+            shell::use_font(*w.window, {L"DejaVu Sans"});
+            EXPECT_LT(w.window->font.twips, shell::design_font_twips) << "DejaVu Sans fits as designed?";
+        }
+        const unsigned dpi = w.window->dpi;
         for (const auto& c : captions) {
             HWND control = w.of(c.control);
             RECT client{};
             GetClientRect(control, &client);
             const SIZE text = extent_of(control);
             EXPECT_LE(text.cx + MulDiv(c.beside, static_cast<int>(dpi), 96), client.right)
-                << c.name << " at " << dpi << " DPI: \"" << testing::PrintToString(text_of(control))
+                << c.name << " in " << setting.name << ": \"" << testing::PrintToString(text_of(control))
                 << "\" is cut";
-            EXPECT_LE(text.cy, client.bottom) << c.name << " at " << dpi << " DPI";
+            EXPECT_LE(text.cy, client.bottom) << c.name << " in " << setting.name;
         }
     }
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.of(m.Label1), WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_TRUE(std::wstring(font.lfFaceName) == L"MS Sans Serif" ||
-                std::wstring(font.lfFaceName) == L"Microsoft Sans Serif")
-        << "the design's font is not installed: " << testing::PrintToString(std::wstring(font.lfFaceName));
 }
 
 // Under a dark scheme (black face, white text) the captions are drawn white on black;

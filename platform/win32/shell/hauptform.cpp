@@ -126,6 +126,30 @@ void apply_fonts(Shell& shell) {
                      reinterpret_cast<WPARAM>(font_for(shell, bound.model)), TRUE);
 }
 
+// The captions that never change once the window is loaded, with the room their controls
+// leave them at the layout's DPI: an option button's or check box's box and gap, a push
+// button's edges.
+std::vector<FixedCaption> fixed_captions(const Shell& shell) {
+    const auto& m = shell.model;
+    const platform::Control* const fixed[] = {&m.label_info, &m.Label1, &m.Label2, &m.Label3, &m.Label4,
+                                              &m.Label5, &m.label_nolist, &m.button_progid,
+                                              &m.button_description, &m.check_constant, &m.command_class};
+    constexpr float box_twips = 240, edges_twips = 90;
+    std::vector<FixedCaption> captions;
+    for (const auto& bound : shell.controls) {
+        if (std::find(std::begin(fixed), std::end(fixed), bound.model) == std::end(fixed)) continue;
+        const float beside = bound.kind == ControlKind::push ? edges_twips
+                             : bound.kind == ControlKind::label ? 0
+                                                                : box_twips;
+        const FontRole role = bound.model == &m.label_info     ? FontRole::info
+                              : bound.model == &m.label_nolist ? FontRole::nolist
+                                                               : FontRole::dialog;
+        captions.push_back({bound.model->caption, role,
+                            twips_to_pixels(shell.dpi, bound.model->geometry.width) - twips_to_pixels(shell.dpi, beside)});
+    }
+    return captions;
+}
+
 HBITMAP load_picture(HINSTANCE instance, int id) {
     return static_cast<HBITMAP>(
         LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
@@ -251,8 +275,9 @@ void scale_columns(Shell& shell, unsigned old_dpi) {
 void rescale(Shell& shell, unsigned dpi) {
     copy_user_text(shell);  // the box's text is the user's; the model may lag a keystroke behind
     const unsigned old_dpi = std::exchange(shell.dpi, dpi);
+    shell.font = choose_font(shell.font_faces, fixed_captions(shell), shell.dpi);
     // The old fonts stay alive until the controls have the new ones.
-    Fonts old = std::exchange(shell.fonts, make_fonts(shell.font_face, shell.dpi));
+    Fonts old = std::exchange(shell.fonts, make_fonts(shell.font, shell.dpi));
     apply_fonts(shell);
     scale_columns(shell, old_dpi);
     set_tip_width(shell);
@@ -445,11 +470,10 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, shell->window, nullptr, instance, nullptr);
     shell->monitor_dpi = shell->dpi = window_dpi(shell->window);
-    shell->font_face = design_face();
-    shell->fonts = make_fonts(shell->font_face, shell->dpi);
     if (!make_controls(*shell)) return nullptr;
+    shell->font_faces = font_faces();
+    use_font(*shell, shell->font_faces);
     set_tip_width(*shell);
-    apply_fonts(*shell);
     follow_keyboard_cues(*shell);
     render(*shell);
     return shell;
@@ -459,6 +483,7 @@ void load(Shell& shell) {
     at_message_boundary(
         [&] {
             run_handler(shell, [](ui::MainWindow& model) { ui::Form_Load(model); });
+            use_font(shell, shell.font_faces);  // label_info has its version now
             return 0;
         },
         0);
@@ -482,6 +507,16 @@ void place(Shell& shell) {
     const auto& placed = shell.model.Hauptform.geometry;
     SetWindowPos(shell.window, nullptr, twips_to_pixels(dpi, placed.left),
                  twips_to_pixels(dpi, placed.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void use_font(Shell& shell, const std::vector<Text>& faces) {
+    const ui::CaptionFont font = choose_font(faces, fixed_captions(shell), shell.dpi);
+    if (shell.fonts.dialog && font.face == shell.font.face && font.twips == shell.font.twips) return;
+    shell.font = font;
+    // The old fonts stay alive until the controls have the new ones.
+    Fonts old = std::exchange(shell.fonts, make_fonts(shell.font, shell.dpi));
+    apply_fonts(shell);
+    render(shell);
 }
 
 void fit(Shell& shell, const RECT& work_area) {

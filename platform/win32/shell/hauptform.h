@@ -68,7 +68,8 @@ struct Shell {
     // The pixels per inch the layout and its fonts are drawn at: monitor_dpi, or less where
     // the window would not fit the work area of its monitor at that DPI (fit).
     unsigned dpi = USER_DEFAULT_SCREEN_DPI;
-    Text font_face;  // design_face(), looked for once
+    std::vector<Text> font_faces;  // font_faces(), looked for once
+    ui::CaptionFont font;          // of those, the one every fixed caption fits in
     Fonts fonts;
     GdiObject<HBITMAP> clipboard_picture, showclass_picture;  // drawn scaled to the DPI
     std::optional<SIZE> shown_client;
@@ -93,6 +94,10 @@ void place(Shell& shell);
 // Draws the layout, fonts included, at the highest pixels per inch up to the monitor's DPI
 // at which the whole window fits that work area (in pixels), and renders it.
 void fit(Shell& shell, const RECT& work_area);
+
+// Draws the window in the first of those faces, at the largest size up to the design's, in
+// which every caption that never changes fits its control (choose_font).
+void use_font(Shell& shell, const std::vector<Text>& faces);
 
 // Shows the window with the focus in the tree.
 void show(Shell& shell, int show_command);
