@@ -49,8 +49,8 @@ struct DateParts {
 };
 // #m/d/yyyy#, with " h:mm:ss AM" (or PM) before the closing # when the time is not midnight.
 Text date_literal(const DateParts& date);
-// Every literal form but the date's (which needs the support's calendar): nothing for a
-// date and for a value without one.
+// Every literal form but the date's (which needs the support's calendar), on the rules of
+// VariantSupport::literal: nothing for a date and for a value without one.
 std::optional<Text> literal_without_date(const Variant& value);
 
 class VariantSupport {
@@ -74,10 +74,14 @@ public:
     // not a number, or a rounded value outside the Long range (a Double of 1E+20).
     virtual std::optional<Text> hex_text(const Variant& value) = 0;
 
-    // The value as a literal of Basic source, the same in every locale: integers in
-    // decimal, other numbers by round_trip_text, strings in double quotes with inner ones
-    // doubled, True and False, dates by date_literal. Nothing for any other value, nor for
-    // a string that holds a line break: a literal cannot span lines.
+    // The value as a literal of Basic source that a script reads back as the same value,
+    // the same in every locale: integers in decimal (an 8-byte one only up to 2^53 in
+    // magnitude, since a script reads it as a Double); other numbers as the round_trip_text
+    // of their exact value, where an exact reader and VBScript's reading both give it back
+    // (a Currency only where a Double holds it exactly); strings in double quotes with
+    // inner ones doubled; True and False; dates by date_literal, where the date and time
+    // read back as the same serial date. Nothing for any other value, nor for a string
+    // that holds a line break: a literal cannot span lines.
     virtual std::optional<Text> literal(const Variant& value) = 0;
 };
 

@@ -126,8 +126,10 @@ TEST(DumpConstants, ScriptBlockInTheListsOrder) {
     const std::string block =
         "Const Big = 1E+20\n"
         "Const Blue = 16     ' The sky\n"
+        "' Const CurrencyMax = 922337203685477.5807\n"
         "Const Half = 1.5\n"
         "' Const Lines = one\\r\\ntwo     ' no literal spans lines\n"
+        "' Const LongLongMax = 9223372036854775807 (&H7FFFFFFFFFFFFFFF)     ' no Double holds it\n"
         "Const Minus = -1\n"
         "' Const Nothing =      ' empty\n"
         "Const Quote = \"say \"\"hi\"\"\"     ' two\\nlines\n"
@@ -158,6 +160,9 @@ TEST(DumpConstants, ScriptBlockInTheListsOrder) {
             constant(L"Nothing", Variant{}, L"empty", 8),
             constant(L"Minus", integer(vt_i4, -1), L"", 9),
             constant(L"When", real(vt_date, 36892.5), L"", 10),
+            // A script would read both as a neighbouring Double, and say nothing.
+            constant(L"LongLongMax", integer(vt_i8, 9223372036854775807), L"no Double holds it", 11),
+            constant(L"CurrencyMax", integer(vt_cy, 9223372036854775807), L"", 12),
         };
         colours.insert(colours.end(), std::begin(more), std::end(more));
         const auto* record = ui::find_progid(f.window.table, c.progid);

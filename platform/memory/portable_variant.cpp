@@ -107,6 +107,16 @@ CivilDate civil_from_days(std::int64_t z) {
     return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
+// The civil date to days since 1 March of year 0, after H. Hinnant's days_from_civil.
+std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yoe = static_cast<unsigned>(year - era * 400);
+    const unsigned doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
 // 30 December 1899, the OLE serial date 0, as days since 1 January 1970.
 constexpr std::int64_t ole_epoch = -25569;
 // The OLE range: 1 January 100 to 31 December 9999.
@@ -127,6 +137,20 @@ std::optional<DateParts> date_parts(double serial) {
     return DateParts{static_cast<int>(date.year), static_cast<int>(date.month),
                      static_cast<int>(date.day),  static_cast<int>(seconds / 3600),
                      static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
+}
+
+// The serial date that oleaut32 makes of the parts (VarDateFromUdate), as a script reads a
+// #date# literal: the day, then the hours, minutes and seconds added one by one, away
+// from the epoch.
+double serial_of(const DateParts& d) {
+    double serial = static_cast<double>(
+        days_from_civil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)) -
+        ole_epoch);
+    const double sign = serial < 0 ? -1.0 : 1.0;
+    serial += d.hour / 24.0 * sign;
+    serial += d.minute / 1440.0 * sign;
+    serial += d.second / 86400.0 * sign;
+    return serial;
 }
 
 // The epoch's day is the date of "no date": its text is the time alone.
@@ -247,8 +271,10 @@ std::optional<Text> PortableVariants::hex_text(const Variant& value) {
 
 std::optional<Text> PortableVariants::literal(const Variant& value) {
     if (value.type != vt_date) return literal_without_date(value);
+    // A time between whole seconds, or one that the parts rebuild a bit apart, is not read
+    // back as the same date.
     const auto parts = date_parts(value.real);
-    if (!parts) return std::nullopt;
+    if (!parts || serial_of(*parts) != value.real) return std::nullopt;
     return date_literal(*parts);
 }
 

@@ -54,10 +54,11 @@ Text OleVariants::text(const Variant& value) {
 std::optional<Ordering> OleVariants::compare(const Variant& value, std::int64_t number) {
     if (!has_number(value.type)) return std::nullopt;
     OleVariant left = to_ole(value);
-    // VarCmp takes none of the unsigned types but Byte, nor signed bytes: they compare as
-    // decimals, which hold every one of their values.
+    // VarCmp takes none of the unsigned types but Byte, nor signed bytes, and fails on a
+    // Currency near its limits against a LongLong: they compare as decimals, which hold
+    // every one of their values.
     if (value.type == vt_i1 || value.type == vt_ui2 || value.type == vt_ui4 ||
-        value.type == vt_uint || value.type == vt_ui8)
+        value.type == vt_uint || value.type == vt_ui8 || value.type == vt_cy)
         check(VariantChangeType(&left.get(), &left.get(), 0, VT_DECIMAL), "VariantChangeType");
     OleVariant right;
     V_VT(&right.get()) = VT_I8;
@@ -99,6 +100,10 @@ std::optional<Text> OleVariants::literal(const Variant& value) {
     UDATE parts{};
     // Fails outside the OLE range. Rounds to the nearest second, as the date's text does.
     if (FAILED(VarUdateFromDate(value.real, 0, &parts))) return std::nullopt;
+    // A script's #date# literal becomes its date through VarDateFromUdate: a time between
+    // whole seconds, or one that the parts rebuild a bit apart, is not read back as the same.
+    DATE back = 0;
+    if (FAILED(VarDateFromUdate(&parts, 0, &back)) || back != value.real) return std::nullopt;
     const SYSTEMTIME& t = parts.st;
     return date_literal({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the build's tessaline-dump.exe, as the tests of the programs do.
+// Runs the build's tessaline-dump.exe, as the tests of the programs do, or another program.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,8 +24,8 @@ inline std::string read_all(HANDLE pipe) {
     return text;
 }
 
-// Runs tessaline-dump.exe with the arguments, its stdout and stderr captured.
-inline DumpRun run_dump(const std::wstring& arguments) {
+// Runs the program with the arguments, its stdout and stderr captured.
+inline DumpRun run_program(const std::wstring& program, const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     platform::win32::UniqueHandle out_read, out_write, err_read, err_write;
     DumpRun run;
@@ -42,7 +42,6 @@ inline DumpRun run_dump(const std::wstring& arguments) {
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = out_write.get();
     startup.hStdError = err_write.get();
-    const std::wstring program = programs_folder() + L"\\tessaline-dump.exe";
     std::wstring command = L"\"" + program + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -59,6 +58,11 @@ inline DumpRun run_dump(const std::wstring& arguments) {
         ADD_FAILURE() << "CreateProcess " << GetLastError();
     }
     return run;
+}
+
+// Runs tessaline-dump.exe with the arguments.
+inline DumpRun run_dump(const std::wstring& arguments) {
+    return run_program(programs_folder() + L"\\tessaline-dump.exe", arguments);
 }
 
 }  // namespace tessaline::test
