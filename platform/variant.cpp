@@ -24,6 +24,13 @@ std::optional<Text> shortest_text(Real value) {
 // 2^53: every integer up to it in magnitude is a Double; the next one is not.
 constexpr std::int64_t exact_integers = std::int64_t{1} << 53;
 
+// The value as a Double in memory: a 32-bit build computes in the wider x87 registers, and
+// VBScript's reading rounds each step to a Double.
+double stored(double value) {
+    const volatile double memory = value;
+    return memory;
+}
+
 // The correctly rounded Double nearest 10^power.
 double power_of_ten(int power) {
     const std::string text = "1e" + std::to_string(power);
@@ -71,8 +78,9 @@ std::optional<double> basic_reading(const Text& text) {
     }
     if (power < -308) return 0.0;
     if (power > 308) return std::nullopt;
-    const double whole = static_cast<double>(digits);
-    const double value = power >= 0 ? whole * power_of_ten(power) : whole / power_of_ten(-power);
+    const double whole = stored(static_cast<double>(digits));
+    const double scale = power_of_ten(power >= 0 ? power : -power);
+    const double value = stored(power >= 0 ? whole * scale : whole / scale);
     if (!std::isfinite(value)) return std::nullopt;
     return negative ? -value : value;
 }
@@ -168,6 +176,13 @@ Text date_literal(const DateParts& date) {
         text += buffer;
     }
     return text + L'#';
+}
+
+double literal_serial(double day, const DateParts& date) {
+    const double sign = day < 0 ? -1.0 : 1.0;
+    double serial = stored(day + stored(date.hour / 24.0) * sign);
+    serial = stored(serial + stored(date.minute / 1440.0) * sign);
+    return stored(serial + stored(date.second / 86400.0) * sign);
 }
 
 std::optional<Text> literal_without_date(const Variant& value) {

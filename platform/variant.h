@@ -49,6 +49,10 @@ struct DateParts {
 };
 // #m/d/yyyy#, with " h:mm:ss AM" (or PM) before the closing # when the time is not midnight.
 Text date_literal(const DateParts& date);
+// The serial date that VBScript reads from the date_literal of these parts, given the
+// serial of their day: as oleaut32 makes a date of its parts, the hours, minutes and
+// seconds are added one by one, away from the epoch, each step a Double.
+double literal_serial(double day, const DateParts& date);
 // Every literal form but the date's (which needs the support's calendar), on the rules of
 // VariantSupport::literal: nothing for a date and for a value without one.
 std::optional<Text> literal_without_date(const Variant& value);

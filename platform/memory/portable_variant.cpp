@@ -139,20 +139,6 @@ std::optional<DateParts> date_parts(double serial) {
                      static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
 }
 
-// The serial date that oleaut32 makes of the parts (VarDateFromUdate), as a script reads a
-// #date# literal: the day, then the hours, minutes and seconds added one by one, away
-// from the epoch.
-double serial_of(const DateParts& d) {
-    double serial = static_cast<double>(
-        days_from_civil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)) -
-        ole_epoch);
-    const double sign = serial < 0 ? -1.0 : 1.0;
-    serial += d.hour / 24.0 * sign;
-    serial += d.minute / 1440.0 * sign;
-    serial += d.second / 86400.0 * sign;
-    return serial;
-}
-
 // The epoch's day is the date of "no date": its text is the time alone.
 Text date_text(double serial) {
     const auto parts = date_parts(serial);
@@ -274,7 +260,10 @@ std::optional<Text> PortableVariants::literal(const Variant& value) {
     // A time between whole seconds, or one that the parts rebuild a bit apart, is not read
     // back as the same date.
     const auto parts = date_parts(value.real);
-    if (!parts || serial_of(*parts) != value.real) return std::nullopt;
+    if (!parts) return std::nullopt;
+    const auto day = days_from_civil(parts->year, static_cast<unsigned>(parts->month),
+                                     static_cast<unsigned>(parts->day)) - ole_epoch;
+    if (literal_serial(static_cast<double>(day), *parts) != value.real) return std::nullopt;
     return date_literal(*parts);
 }
 

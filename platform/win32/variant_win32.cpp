@@ -100,12 +100,17 @@ std::optional<Text> OleVariants::literal(const Variant& value) {
     UDATE parts{};
     // Fails outside the OLE range. Rounds to the nearest second, as the date's text does.
     if (FAILED(VarUdateFromDate(value.real, 0, &parts))) return std::nullopt;
-    // A script's #date# literal becomes its date through VarDateFromUdate: a time between
-    // whole seconds, or one that the parts rebuild a bit apart, is not read back as the same.
-    DATE back = 0;
-    if (FAILED(VarDateFromUdate(&parts, 0, &back)) || back != value.real) return std::nullopt;
     const SYSTEMTIME& t = parts.st;
-    return date_literal({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond});
+    const DateParts date{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    // The day's own serial is exact. The time is added by literal_serial, not by oleaut32
+    // here: in this process a 32-bit build's x87 registers hold the sum wider than
+    // VBScript's do, and would rebuild another Double.
+    UDATE midnight = parts;
+    midnight.st.wHour = midnight.st.wMinute = midnight.st.wSecond = midnight.st.wMilliseconds = 0;
+    DATE day = 0;
+    if (FAILED(VarDateFromUdate(&midnight, 0, &day))) return std::nullopt;
+    if (literal_serial(day, date) != value.real) return std::nullopt;
+    return date_literal(date);
 }
 
 }  // namespace tessaline::platform::win32
