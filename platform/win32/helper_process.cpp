@@ -1,13 +1,12 @@
 #include "platform/win32/helper_process.h"
 
-#include <psapi.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "platform/win32/com_failure.h"
+#include "platform/win32/memory_limit.h"
 #include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32 {
@@ -16,52 +15,27 @@ namespace {
 // No answer comes near this; a length beyond it is a garbled frame.
 constexpr std::uint32_t largest_frame = 1u << 28;
 
-// No sound type library comes near this much private memory (with mshtml.tlb, 1.2 MB, open,
-// the helper holds about 40 MB), while a damaged one can make the loader allocate without
-// end: gigabytes within seconds, taken from the whole machine.
-constexpr SIZE_T helper_memory_limit = SIZE_T{512} << 20;
-
-// How often a helper's memory is looked at while an answer is awaited: at the gigabyte a
-// second a runaway loader reaches, it passes the limit by a few MB at most.
-constexpr DWORD memory_look_ms = 10;
-
-// Windows stops a helper's commits at the limit through its job (kill_on_close_job). Wine
-// keeps only the job's flags and ignores ProcessMemoryLimit: NtSetInformationJobObject hands
-// the server nothing else (set_job_limits in
-// https://gitlab.winehq.org/wine/wine/-/blob/master/server/process.c). So this side also
-// looks at the helper's private memory while it waits for an answer: the commit charge on
-// Windows, the anonymous resident memory under Wine.
-bool over_memory_limit(HANDLE process) {
-    PROCESS_MEMORY_COUNTERS counters{};
-    return GetProcessMemoryInfo(process, &counters, sizeof counters) &&
-           counters.PagefileUsage > helper_memory_limit;
-}
-
 // One read or write through an overlapped pipe, of at most `size` bytes, by `deadline` (a
-// GetTickCount64 value): the bytes moved, 0 when the pipe breaks, the time is up or
-// `process`, the other end, goes over its memory limit. An unfinished transfer is cancelled
-// before this returns, so that no buffer is written after it. A read returns what has come
-// so far, as a byte-mode pipe gives it.
-std::size_t move_some(HANDLE pipe, HANDLE event, HANDLE process, bool writing, char* data,
-                      std::size_t size, ULONGLONG deadline) {
+// GetTickCount64 value): the bytes moved, 0 when the pipe breaks or the time is up. An
+// unfinished transfer is cancelled before this returns, so that no buffer is written after
+// it. A read returns what has come so far, as a byte-mode pipe gives it.
+std::size_t move_some(HANDLE pipe, HANDLE event, bool writing, char* data, std::size_t size,
+                      ULONGLONG deadline) {
     OVERLAPPED pending{};
     pending.hEvent = event;
     const auto chunk = static_cast<DWORD>(size < (1u << 20) ? size : (1u << 20));
     const BOOL done = writing ? WriteFile(pipe, data, chunk, nullptr, &pending)
                               : ReadFile(pipe, data, chunk, nullptr, &pending);
     if (!done && GetLastError() != ERROR_IO_PENDING) return 0;
+    const ULONGLONG now = GetTickCount64();
+    const DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
     DWORD moved = 0;
-    for (;;) {
-        const ULONGLONG now = GetTickCount64();
-        const ULONGLONG left = now < deadline ? deadline - now : 0;
-        const auto wait = static_cast<DWORD>(left < memory_look_ms ? left : memory_look_ms);
-        if (WaitForSingleObject(event, wait) == WAIT_OBJECT_0)
-            return GetOverlappedResult(pipe, &pending, &moved, FALSE) ? moved : 0;
-        if (left <= memory_look_ms || over_memory_limit(process)) break;
+    if (WaitForSingleObject(event, wait) != WAIT_OBJECT_0) {
+        CancelIoEx(pipe, &pending);
+        GetOverlappedResult(pipe, &pending, &moved, TRUE);
+        return 0;
     }
-    CancelIoEx(pipe, &pending);
-    GetOverlappedResult(pipe, &pending, &moved, TRUE);
-    return 0;
+    return GetOverlappedResult(pipe, &pending, &moved, FALSE) ? moved : 0;
 }
 
 // The helper's side reads and writes its standard handles as they come, without limits:
@@ -114,15 +88,14 @@ bool receive_frame(std::string& payload, MoveSome&& move_some) {
 }
 
 // The helper is ended the moment its last parent's handle to this job is closed, even if
-// the parent itself dies: no helper outlives the program that started it. Its commits stop
-// at helper_memory_limit, where Windows enforces that.
+// the parent itself dies: no helper outlives the program that started it. On Windows the
+// job also holds the helper to its memory limit.
 UniqueHandle kill_on_close_job() {
     UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
     if (!job) return job;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags =
-        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_PROCESS_MEMORY;
-    limits.ProcessMemoryLimit = helper_memory_limit;
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    limit_job_memory(limits);
     if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
         job.reset();
     return job;
@@ -150,7 +123,7 @@ struct HelperChannel::Running {
     UniqueHandle event;
 
     std::size_t move_some(bool writing, char* data, std::size_t size, ULONGLONG deadline) {
-        return win32::move_some(pipe.get(), event.get(), process.get(), writing, data, size, deadline);
+        return win32::move_some(pipe.get(), event.get(), writing, data, size, deadline);
     }
 };
 
@@ -234,6 +207,7 @@ std::string HelperChannel::round_trip(const std::string& request) {
 int serve_helper_requests(TypeLibReader& reader) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(end_quietly);
+    end_above_memory_limit();
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     // Nothing else in this process may write into the answers.

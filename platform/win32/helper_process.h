@@ -18,8 +18,8 @@ inline constexpr wchar_t helper_switch[] = L"--type-library-helper";
 Text own_helper_command();
 
 // A channel to a helper process, started at the first round trip and kept. A helper that
-// dies, does not answer within call_limit or goes over its memory limit (512 MB of private
-// memory) is ended; that round trip fails as
+// dies (as it does above its memory limit, platform/win32/memory_limit.h), or does not answer
+// within call_limit, is ended; that round trip fails as
 // ComponentFailure, and the next one starts a new helper. The helper's start-up has a
 // limit of its own, start_limit.
 class HelperChannel final : public Channel {

@@ -82,9 +82,9 @@ TEST(HelperProcess, ACrashedHungOrQuitHelperFailsOneCallAndIsStartedAfresh) {
     EXPECT_EQ(channel.failures(), 3);
 }
 
-// A helper that takes memory without end fails its call long before its time is up: ended
-// at its limit by this side under Wine, stopped by its job on Windows. The next call gets a
-// new helper.
+// A helper that takes memory without end fails its call long before its time is up: it ends
+// itself at its limit under Wine, its job stops it on Windows. The next call gets a new
+// helper.
 TEST(HelperProcess, AHelperOverItsMemoryLimitFailsOneCallAndIsStartedAfresh) {
     win32::HelperChannel channel(faulty_helper(), 60000);
     RemoteTypeLibReader remote(channel);
