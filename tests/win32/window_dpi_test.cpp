@@ -49,10 +49,9 @@ TEST_F(WindowTest, TheWholeWindowAlwaysLiesOnTheWorkArea) {
                     << where << ": a control lies outside the client area";
     };
     const RECT small{0, 0, 1024, 560};
-    shell::fit(*w.window, small);
+    shell::place(*w.window, small);
     GetWindowRect(main, &outer);
-    EXPECT_LE(outer.right - outer.left, 1024);
-    EXPECT_LE(outer.bottom - outer.top, 560);
+    EXPECT_TRUE(inside(outer, small)) << "on a 1024 x 600 screen the window reaches under the taskbar";
     EXPECT_GT(outer.bottom - outer.top, 540) << "drawn smaller than it needs";
     EXPECT_LT(font_height(label), designed_font);
     every_control_inside("1024 x 600");

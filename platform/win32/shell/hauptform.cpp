@@ -489,8 +489,9 @@ void load(Shell& shell) {
         0);
 }
 
-void place(Shell& shell) {
-    const RECT work = work_area_of(shell.window);
+void place(Shell& shell) { place(shell, work_area_of(shell.window)); }
+
+void place(Shell& shell, const RECT& work) {
     fit(shell, work);
     RECT outer{};
     GetWindowRect(shell.window, &outer);
@@ -507,6 +508,8 @@ void place(Shell& shell) {
     const auto& placed = shell.model.Hauptform.geometry;
     SetWindowPos(shell.window, nullptr, twips_to_pixels(dpi, placed.left),
                  twips_to_pixels(dpi, placed.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A third down the screen may reach under a taskbar: the window stays on the work area.
+    keep_on_work_area(shell, work);
 }
 
 void use_font(Shell& shell, const std::vector<Text>& faces) {

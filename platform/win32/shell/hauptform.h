@@ -88,8 +88,10 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
 void load(Shell& shell);
 
 // Fits the window to the work area of its monitor (fit), then places it by place_window
-// with its outer size and the screen's, in twips, and keeps it reachable on that work area.
+// with its outer size and the screen's, in twips, and keeps it on that work area.
 void place(Shell& shell);
+// The same on the work area given (in pixels).
+void place(Shell& shell, const RECT& work_area);
 
 // Draws the layout, fonts included, at the highest pixels per inch up to the monitor's DPI
 // at which the whole window fits that work area (in pixels), and renders it.
