@@ -53,7 +53,10 @@ bool type_name_matches(const Text& type, const Text& query) {
 
 std::uint32_t type_id(MemberIndex& index, const Text& folded) {
     const auto [at, added] = index.type_ids.try_emplace(folded, static_cast<std::uint32_t>(index.type_names.size()));
-    if (added) index.type_names.push_back(folded);
+    if (added) {
+        index.type_names.push_back(folded);
+        index.types_by_tail[Text(prefix_and_tail(folded).second)].push_back(at->second);
+    }
     return at->second;
 }
 
@@ -166,8 +169,10 @@ MemberMatcher prepare_matcher(const MemberIndex& index, const FindQuery& query) 
     MemberMatcher matcher{query, {}};
     if (query.form == FindForm::type && query.problem.empty()) {
         matcher.type_matches.resize(index.type_names.size());
-        for (std::size_t id = 0; id < index.type_names.size(); ++id)
-            matcher.type_matches[id] = type_name_matches(index.type_names[id], query.text);
+        const auto same_tail = index.types_by_tail.find(Text(prefix_and_tail(query.text).second));
+        if (same_tail != index.types_by_tail.end())
+            for (const auto id : same_tail->second)
+                matcher.type_matches[id] = type_name_matches(index.type_names[id], query.text);
     }
     return matcher;
 }

@@ -56,6 +56,9 @@ struct MemberIndex {
     std::unordered_map<Text, std::size_t> positions;   // record key -> position in classes
     std::vector<Text> type_names;                      // folded, by id
     std::unordered_map<Text, std::uint32_t> type_ids;  // folded name -> id
+    // Folded name without its library prefix -> the ids of the names that end so, so that
+    // a type form looks at those only.
+    std::unordered_map<Text, std::vector<std::uint32_t>> types_by_tail;
     // Libraries the indexing could not read (refused, crashed or hung its helper).
     std::size_t unreadable_libraries = 0;
     // The position in `classes` of each record of the window's table (no_class: not
