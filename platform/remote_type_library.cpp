@@ -13,6 +13,8 @@ struct LibraryState {
     Text requested;  // the path it was opened by: searches name the library by it
     Fallible<Text> file_path = Text();
     Fallible<std::vector<CoClassEntry>> coclasses = std::vector<CoClassEntry>();
+    Fallible<std::vector<InterfaceEntry>> interfaces = std::vector<InterfaceEntry>();
+    Fallible<LibraryVersion> version = LibraryVersion();
     Fallible<std::vector<ConstantEntry>> groups = std::vector<ConstantEntry>();
     Fallible<Text> help;
 };
@@ -37,6 +39,18 @@ template <typename Get>
 auto get_fallible(Reader& in, Get&& get) -> Fallible<decltype(get())> {
     if (!in.flag()) return Fallible<decltype(get())>::failed();
     return get();
+}
+
+// A failed answer brings why, in the other side's words.
+void put_failure(Writer& out, const ComponentFailure& failure) {
+    out.flag(false);
+    out.text(from_utf8(failure.what()));
+}
+
+[[noreturn]] void fail_as_answered(Reader& in) {
+    const Text why = in.text();
+    in.end();
+    throw ComponentFailure(to_utf8(why));
 }
 
 void put_params(Writer& out, const ParamSet& set) {
@@ -87,16 +101,36 @@ MemberDetail get_detail(Reader& in) {
     return d;
 }
 
+// Coclasses and interfaces: a name and a GUID each.
+template <typename Entry>
+void put_typed(Writer& out, const std::vector<Entry>& entries) {
+    out.value(static_cast<std::uint32_t>(entries.size()));
+    for (const auto& e : entries) {
+        out.text(e.name);
+        out.text(e.guid_text);
+    }
+}
+
+template <typename Entry>
+std::vector<Entry> get_typed(Reader& in) {
+    std::vector<Entry> entries(in.count(8));
+    for (auto& e : entries) {
+        e.name = in.text();
+        e.guid_text = in.text();
+    }
+    return entries;
+}
+
 void put_library(Writer& out, TypeLibrary& library) {
     put_fallible<Text>(out, [&] { return library.file_path(); }, [&](const Text& t) { out.text(t); });
     put_fallible<std::vector<CoClassEntry>>(
-        out, [&] { return library.coclass_entries(); },
-        [&](const std::vector<CoClassEntry>& entries) {
-            out.value(static_cast<std::uint32_t>(entries.size()));
-            for (const auto& e : entries) {
-                out.text(e.name);
-                out.text(e.guid_text);
-            }
+        out, [&] { return library.coclass_entries(); }, [&](const auto& e) { put_typed(out, e); });
+    put_fallible<std::vector<InterfaceEntry>>(
+        out, [&] { return library.interface_entries(); }, [&](const auto& e) { put_typed(out, e); });
+    put_fallible<LibraryVersion>(
+        out, [&] { return library.version(); }, [&](const LibraryVersion& v) {
+            out.value(v.major);
+            out.value(v.minor);
         });
     put_fallible<std::vector<ConstantEntry>>(
         out, [&] { return library.constant_groups(); },
@@ -114,13 +148,13 @@ LibraryState get_library(Reader& in, const Text& requested) {
     LibraryState state;
     state.requested = requested;
     state.file_path = get_fallible(in, [&] { return in.text(); });
-    state.coclasses = get_fallible(in, [&] {
-        std::vector<CoClassEntry> entries(in.count(8));
-        for (auto& e : entries) {
-            e.name = in.text();
-            e.guid_text = in.text();
-        }
-        return entries;
+    state.coclasses = get_fallible(in, [&] { return get_typed<CoClassEntry>(in); });
+    state.interfaces = get_fallible(in, [&] { return get_typed<InterfaceEntry>(in); });
+    state.version = get_fallible(in, [&] {
+        LibraryVersion v;
+        v.major = in.value<std::uint16_t>();
+        v.minor = in.value<std::uint16_t>();
+        return v;
     });
     state.groups = get_fallible(in, [&] {
         std::vector<ConstantEntry> groups(in.count(8));
@@ -157,6 +191,12 @@ public:
         return state_ ? state_->coclasses.get() : std::vector<CoClassEntry>();
     }
 
+    std::vector<InterfaceEntry> interface_entries() override {
+        return state_ ? state_->interfaces.get() : std::vector<InterfaceEntry>();
+    }
+
+    LibraryVersion version() override { return state_ ? state_->version.get() : LibraryVersion(); }
+
     std::vector<ConstantEntry> constant_groups() override {
         return state_ ? state_->groups.get() : std::vector<ConstantEntry>();
     }
@@ -187,7 +227,7 @@ public:
         out.value(kind);
         const std::string answer = reader_.ask(state_->requested, out.take());
         Reader in(answer);
-        if (!in.flag()) throw ComponentFailure("the library holds no such type");
+        if (!in.flag()) fail_as_answered(in);
         RemoteSearch search;
         search.kind = kind;
         search.hits = get_fallible(in, [&] {
@@ -249,8 +289,8 @@ void put_search(Writer& out, TypeLibrary& library, const Text& type_name, Search
     SearchHandle handle = 0;
     try {
         handle = library.make_search(type_name, kind);
-    } catch (const ComponentFailure&) {
-        out.flag(false);
+    } catch (const ComponentFailure& failure) {
+        put_failure(out, failure);
         return;
     }
     out.flag(true);
@@ -285,15 +325,15 @@ std::unique_ptr<TypeLibrary> RemoteTypeLibReader::new_library() {
 }
 
 std::shared_ptr<const LibraryState> RemoteTypeLibReader::open(const Text& path, bool as_loaded) {
-    // A library left unanswered fails at once, kept or not.
-    if (unanswered_.contains(path)) throw ComponentFailure("this library went unanswered before");
+    // A library refused for the session fails at once, kept or not.
+    refuse_if_failed_twice(path);
     return (as_loaded ? loaded_ : opened_).open(path, [&](const Text&) {
         Writer out;
         out.value(as_loaded ? Request::load_file : Request::open_file);
         out.text(path);
         const std::string answer = ask(path, out.take());
         Reader in(answer);
-        if (!in.flag()) throw ComponentFailure("the file holds no type library");
+        if (!in.flag()) fail_as_answered(in);
         LibraryState state = get_library(in, path);
         in.end();
         return state;
@@ -301,13 +341,24 @@ std::shared_ptr<const LibraryState> RemoteTypeLibReader::open(const Text& path, 
 }
 
 std::string RemoteTypeLibReader::ask(const Text& path, const std::string& request) {
-    if (unanswered_.contains(path)) throw ComponentFailure("this library went unanswered before");
+    refuse_if_failed_twice(path);
     try {
-        return channel_.round_trip(request);
-    } catch (const ComponentFailure&) {
-        unanswered_.insert(path);
+        std::string answer = channel_.round_trip(request);
+        unanswered_.erase(path);
+        return answer;
+    } catch (const ComponentFailure& failure) {
+        auto& record = unanswered_[path];
+        ++record.times;
+        record.why = failure.what();
         throw;
     }
+}
+
+void RemoteTypeLibReader::refuse_if_failed_twice(const Text& path) const {
+    const auto found = unanswered_.find(path);
+    if (found != unanswered_.end() && found->second.times >= 2)
+        throw ComponentFailure("not tried again in this session, after two failures (the last: " +
+                               found->second.why + ")");
 }
 
 void TypeLibraryServer::keep(Text path, std::unique_ptr<TypeLibrary> library) {
@@ -372,9 +423,9 @@ std::string TypeLibraryServer::answer(const std::string& request) {
             }
             default: throw ComponentFailure("no such request");
         }
-    } catch (const ComponentFailure&) {
+    } catch (const ComponentFailure& failure) {
         Writer failed;
-        failed.flag(false);
+        put_failure(failed, failure);
         return failed.take();
     }
     return out.take();

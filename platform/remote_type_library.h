@@ -14,8 +14,8 @@
 // their files are unchanged, as the component keeps its libraries, so that the next class
 // of the same library is opened without a round trip.
 #include <cstddef>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,11 @@ public:
 
 struct LibraryState;  // what an open answered
 
-// A library whose request found no answer (it crashed or hung the other side) would do so
-// again: for the rest of the run, every request that names its path fails at once.
+// A request that found no answer (it crashed or hung the other side, or the other side was
+// ended) may have met a passing fault: the next request for that library is made once more,
+// on the new other side that the channel starts after a failure. A library that fails there
+// too would do so again: for the rest of the run, every request that names its path fails
+// at once. A failed answer brings the other side's reason, which the failure carries.
 class RemoteTypeLibReader final : public TypeLibReader {
 public:
     // The channel outlives the reader and every library it made, and the reader them.
@@ -52,8 +55,15 @@ public:
     std::shared_ptr<const LibraryState> open(const Text& path, bool as_loaded);
 
 private:
+    // Throws when the library at `path` went unanswered twice in a row.
+    void refuse_if_failed_twice(const Text& path) const;
+
+    struct Unanswered {
+        int times = 0;    // in a row: an answer ends the record
+        std::string why;  // the channel's failure, the last time
+    };
     Channel& channel_;
-    std::set<Text> unanswered_;
+    std::map<Text, Unanswered> unanswered_;
     LibraryCache<LibraryState> opened_, loaded_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The type-information component: the roles and operations through which class inspection
 // reads a type library. Every failing operation throws ComponentFailure.
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -107,6 +108,20 @@ struct CoClassEntry {
     Text guid_text;  // in braces, like a registry CLSID
 };
 
+// An interface or dispatch interface of the library: a class whose library declares no
+// coclass for it may be described by one whose GUID is its CLSID.
+struct InterfaceEntry {
+    Text name;
+    Text guid_text;  // in braces, like a registry CLSID
+};
+
+// A library's own version, as its header states it.
+struct LibraryVersion {
+    std::uint16_t major = 0;
+    std::uint16_t minor = 0;
+    auto operator<=>(const LibraryVersion&) const = default;
+};
+
 struct ConstantEntry {
     Text name;
     std::int32_t group_attribute = 0;  // 0 for a group to list
@@ -120,6 +135,8 @@ public:
     // Loads that file's library; on failure the library stays as it was.
     virtual void set_file_path(const Text& path) = 0;
     virtual std::vector<CoClassEntry> coclass_entries() = 0;
+    virtual std::vector<InterfaceEntry> interface_entries() = 0;
+    virtual LibraryVersion version() = 0;
     virtual std::vector<ConstantEntry> constant_groups() = 0;
     virtual Text help_text(std::int32_t context) = 0;
     // (excluded_types, 0, -1): types with any of those flags stay out of searches.

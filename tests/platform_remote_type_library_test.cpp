@@ -40,6 +40,8 @@ FakeReader rich_reader() {
     FakeReader reader;
     auto& lib = reader.files[file];
     lib.coclasses = {{L"Thing", L"{0000000A-0000-0000-0000-000000000000}"}, {L"Other", L"{B}"}};
+    lib.interfaces = {{L"IThing", L"{0000000D-0000-0000-0000-000000000000}"}};
+    lib.version = {5, 65535};
     lib.constant_groups = {{L"Colours", 0}, {L"Hidden", 16}};
     lib.help_text = L"The library";
     auto& thing = lib.types[L"Thing"];
@@ -102,6 +104,15 @@ std::string observe(TypeLibrary& library) {
                 std::string s;
                 for (const auto& e : library.coclass_entries()) s += to_utf8(e.name + L"=" + e.guid_text) + ";";
                 return s;
+            }) + "\n";
+    seen += "interfaces " + or_fails([&] {
+                std::string s;
+                for (const auto& e : library.interface_entries()) s += to_utf8(e.name + L"=" + e.guid_text) + ";";
+                return s;
+            }) + "\n";
+    seen += "version " + or_fails([&] {
+                const auto v = library.version();
+                return std::to_string(v.major) + "." + std::to_string(v.minor);
             }) + "\n";
     seen += "groups " + or_fails([&] {
                 std::string s;
@@ -237,26 +248,69 @@ TEST(RemoteTypeLibrary, AFailedOrDamagedAnswerIsTheComponentsFailure) {
     EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
 }
 
-// No answer at all: the library it was for fails at once from then on, without another
-// round trip (it would crash or hang the other side again); other libraries go on.
-TEST(RemoteTypeLibrary, ALibraryLeftUnansweredFailsAtOnceFromThenOn) {
+// No answer: the next request for that library is made once more, and an answer there
+// clears the slate; a library left unanswered twice in a row fails at once from then on,
+// without another round trip (it would crash or hang the other side again), and says why.
+// Other libraries go on.
+TEST(RemoteTypeLibrary, ALibraryLeftUnansweredIsTriedOnceMoreThenRefused) {
     FakeReader served = rich_reader();
     Loopback channel(served);
     RemoteTypeLibReader remote(channel);
     auto library = remote.library_from_file(file);
     auto second = remote.library_from_file(second_file);
+    const auto dies = [&] {
+        channel.answer_as = [](const std::string&) -> std::string { throw ComponentFailure("died"); };
+    };
+    const auto search = [&] { return library->make_search(L"Colours", search_constants); };
 
-    channel.answer_as = [](const std::string&) -> std::string { throw ComponentFailure("died"); };
-    EXPECT_THROW(library->make_search(L"Thing", search_members), ComponentFailure);
+    dies();
+    EXPECT_THROW(search(), ComponentFailure);
+    channel.answer_as = nullptr;
+    EXPECT_NO_THROW(search());
+    dies();
+    EXPECT_THROW(search(), ComponentFailure);  // one failure again, after an answer
+    EXPECT_THROW(search(), ComponentFailure);  // and the second in a row
     channel.answer_as = nullptr;
     const int trips = channel.trips;
-    EXPECT_THROW(library->make_search(L"Colours", search_constants), ComponentFailure);
+    try {
+        search();
+        ADD_FAILURE() << "a refused library was asked for";
+    } catch (const ComponentFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "not tried again in this session, after two failures (the last: died)");
+    }
     EXPECT_THROW(remote.library_from_file(file), ComponentFailure);
     EXPECT_THROW(second->set_file_path(file), ComponentFailure);
     EXPECT_EQ(channel.trips, trips);
     EXPECT_EQ(library->file_path(), file);  // what came before stays
     EXPECT_EQ(second->file_path(), second_file);
     EXPECT_NO_THROW(remote.library_from_file(second_file));
+}
+
+// A failed answer brings the other side's reason: the failure says it.
+TEST(RemoteTypeLibrary, AFailedAnswerSaysWhy) {
+    FakeReader direct = rich_reader(), served = rich_reader();
+    Loopback channel(served);
+    RemoteTypeLibReader remote(channel);
+    const auto why = [](auto&& act) -> std::string {
+        try {
+            act();
+        } catch (const ComponentFailure& failure) {
+            return failure.what();
+        }
+        return "no failure";
+    };
+    const std::function<void(TypeLibReader&)> acts[] = {
+        [](TypeLibReader& r) { r.library_from_file(L"C:\\none.dll"); },
+        [](TypeLibReader& r) { r.new_library()->set_file_path(L"C:\\none.dll"); },
+        [](TypeLibReader& r) { r.library_from_file(file)->make_search(L"Thing", search_constants); },
+        [](TypeLibReader& r) { r.library_from_file(file)->make_search(L"Missing", search_members); },
+    };
+    for (const auto& act : acts) {
+        const std::string expected = why([&] { act(direct); });
+        EXPECT_NE(expected, "no failure");
+        EXPECT_EQ(why([&] { act(remote); }), expected);
+    }
 }
 
 // With stamps, the answer to opening an unchanged file is kept, apart for each way of
@@ -304,6 +358,7 @@ TEST(RemoteTypeLibrary, KeepsTheOpenAnswersOfUnchangedFiles) {
 
     channel.answer_as = [](const std::string&) -> std::string { throw ComponentFailure("died"); };
     EXPECT_THROW(open()->make_search(L"Thing", search_members), ComponentFailure);
+    EXPECT_THROW(open()->make_search(L"Thing", search_members), ComponentFailure);
     channel.answer_as = nullptr;
     const int trips = channel.trips;
     EXPECT_THROW(open(), ComponentFailure);
@@ -315,7 +370,7 @@ TEST(RemoteTypeLibrary, TheServerAnswersARequestItCannotReadAsFailed) {
     TypeLibraryServer server(served);
     for (const std::string request : {std::string(), std::string("\x09"), std::string("\x01\x05", 2),
                                       std::string("\x03\0\0\0\0", 5)})
-        EXPECT_EQ(server.answer(request), std::string(1, '\0')) << request.size();
+        EXPECT_EQ(server.answer(request).substr(0, 1), std::string(1, '\0')) << request.size();
 }
 
 }  // namespace

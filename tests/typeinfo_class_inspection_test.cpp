@@ -100,6 +100,8 @@ TEST(ShowClass, CallsInOrderWithConstants) {
                                       L"library_from_file C:\\server.dll",
                                       L"file_path",
                                       L"coclass_entries",
+                                      L"version",
+                                      L"library_from_file C:\\server.dll\\2",
                                       L"help_text 0",
                                       L"set_type_filter 512 0 -1",
                                       L"set_member_filter 1025 1152",
@@ -190,6 +192,29 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
     };
     const Text third_listed = L"file C:\\server.dll\\3; tip Third library; "
                               L"searched Doodad 1, Doodad 2; methods Draw; events Drawn";
+    const Text not_declared = L"file C:\\server.dll; tip C:\\server.dll: the class is not in the library";
+    // Widget in the server file's 1.0 library, its 2.1 (\2), its 1.5 (\3) and a second 2.1
+    // (\4); a fifth library declares other classes only.
+    auto versions = [](World& w) {
+        w.server_library().version = {1, 0};
+        const std::pair<LibraryVersion, const wchar_t*> further[] = {
+            {{2, 1}, L"Jump"}, {{1, 5}, L"Hop"}, {{2, 1}, L"Skip"}, {{9, 0}, nullptr}};
+        int resource = 2;
+        for (const auto& [version, member] : further) {
+            auto& lib = w.reader.files[server + L"\\" + std::to_wstring(resource++)];
+            lib.version = version;
+            lib.help_text = resource == 4 ? L"Third library" : L"Further library";
+            if (!member) {
+                lib.coclasses = {{L"Gadget", gadget_clsid}};
+                continue;
+            }
+            lib.coclasses = {{L"Widget", widget_clsid}};
+            lib.types[L"Widget"].members = {sub(member, INVOKE_FUNC, 1)};
+            lib.types[L"Widget"].events = {sub(Text(member) + L"ped", INVOKE_EVENT, 1)};
+        }
+    };
+    const Text second_listed = L"file C:\\server.dll\\2; tip Further library; "
+                               L"searched Widget 1, Widget 2; methods Jump; events Jumpped";
 
     const Case cases[] = {
         {"no } in the TypeLib text: the server's library", nothing, server, widget_clsid, L"",
@@ -202,45 +227,85 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
          own_listed},
         {"the server holds no library: the registered one", nothing, none, widget_clsid, versioned,
          registered_listed},
-        {"no library at all: label_file emptied, override not shown",
+        {"no library at all: label_file shows the server file tried, override not shown",
          [](World& w) { w.class_override = L"Gadget"; }, none, widget_clsid, unregistered,
-         L"file ; tip earlier tooltip"},
+         L"file C:\\none.dll; tip C:\\none.dll: no such file"},
         {"no library and no }: label_file keeps the server file", nothing, none, widget_clsid, L"",
-         L"file C:\\none.dll; tip earlier tooltip"},
+         L"file C:\\none.dll; tip C:\\none.dll: no such file"},
+        {"the registered file is missing: label_file and the tooltip name it",
+         [&](World& w) {
+             w.registry.set(L"TypeLib\\" + library_id + L"\\1.0\\0\\win32", "C:\\lost.tlb");
+         },
+         none, widget_clsid, versioned, L"file C:\\lost.tlb; tip C:\\lost.tlb: no such file"},
+        {"the registered file cannot be read: the tooltip says why",
+         [](World& w) { w.reader.files[registered].fail.set_file_path = true; }, none,
+         widget_clsid, versioned, L"file C:\\registered.tlb; tip C:\\registered.tlb: set_file_path"},
         {"a lower-case CLSID matches", nothing, server, lower_clsid, L"", own_listed},
         {"an upper-case CLSID matches a lower-case GUID text",
          [&](World& w) {
              w.server_library().coclasses = {{L"Widget", lower_clsid}};
          },
          server, widget_clsid, L"", own_listed},
-        {"no coclass matches: nothing listed, tooltip kept", nothing, server,
-         L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", untouched},
+        {"no coclass matches: nothing listed, the tooltip says so", nothing, server,
+         L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", not_declared},
         {"the first further library of the server file that declares the class", further, server,
          doodad_clsid, L"", third_listed},
         {"the lookup finds no file: further libraries are tried", further, server, doodad_clsid,
          unregistered, third_listed},
         {"no further library declares the class", further, server,
-         L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", untouched},
+         L"{DDDDDDDD-0000-0000-0000-000000000000}", L"", not_declared},
         {"a missing library ends the tries",
          [&](World& w) {
              further(w);
              w.reader.files.erase(server + L"\\2");
          },
-         server, doodad_clsid, L"", untouched},
+         server, doodad_clsid, L"", not_declared},
         {"a registered library taken: no further libraries", further, server, doodad_clsid,
-         versioned, L"file C:\\registered.tlb; tip earlier tooltip"},
+         versioned, L"file C:\\registered.tlb; tip C:\\registered.tlb: the class is not in the library"},
+        {"of several libraries that declare the class, the highest version", versions, server,
+         widget_clsid, L"", second_listed},
+        {"an interface does not outrank a coclass of a lower version",
+         [&](World& w) {
+             versions(w);
+             auto& second = w.reader.files[server + L"\\2"];
+             second.interfaces = {{L"Widget", widget_clsid}};
+             second.coclasses.clear();
+             w.reader.files.erase(server + L"\\4");
+         },
+         server, widget_clsid, L"", L"file C:\\server.dll\\3; tip Third library; "
+         L"searched Widget 1, Widget 2; methods Hop; events Hopped"},
+        {"no coclass: an interface whose GUID is the CLSID is the class",
+         [](World& w) {
+             w.server_library().coclasses.clear();
+             w.server_library().interfaces = {{L"IGadget", doodad_clsid}, {L"IWidget", widget_clsid}};
+             w.server_library().types[L"IWidget"].members = {sub(L"Turn", INVOKE_FUNC, 1)};
+         },
+         server, widget_clsid, L"", own + L"; searched IWidget 1, IWidget 2; methods Turn"},
+        {"no coclass: the registered library's interface is the class",
+         [](World& w) {
+             w.reader.files[registered].coclasses.clear();
+             w.reader.files[registered].interfaces = {{L"Widget", widget_clsid}};
+         },
+         server, widget_clsid, versioned, registered_listed},
         {"an override: no further libraries",
          [&](World& w) {
              further(w);
              w.class_override = L"Doodad";
          },
          server, doodad_clsid, L"",
-         own + L"; sub Class: Doodad; searched Doodad 1, Doodad 2"},
+         L"file C:\\server.dll; tip C:\\server.dll: make_search; sub Class: Doodad; "
+         L"searched Doodad 1, Doodad 2"},
         {"an override names the class", [](World& w) { w.class_override = L"Gadget"; }, server,
          widget_clsid, L"",
          own + L"; sub Class: Gadget; searched Gadget 1, Gadget 2; methods Spin; events Spun"},
-        {"an override the library lacks", [](World& w) { w.class_override = L"Nobody"; }, server,
-         widget_clsid, L"", own + L"; sub Class: Nobody; searched Nobody 1, Nobody 2"},
+        {"an override the library lacks: the search's failure says why",
+         [](World& w) { w.class_override = L"Nobody"; }, server, widget_clsid, L"",
+         L"file C:\\server.dll; tip C:\\server.dll: make_search; sub Class: Nobody; "
+         L"searched Nobody 1, Nobody 2"},
+        {"the class declares nothing to list",
+         [](World& w) { w.server_library().types[L"Widget"] = {}; }, server, widget_clsid, L"",
+         L"file C:\\server.dll; tip C:\\server.dll: the class has no members to list; "
+         L"searched Widget 1, Widget 2"},
         {"box ticked: each group of attribute 0, between members and events",
          [](World& w) { w.box = CheckState::ticked; }, server, widget_clsid, L"",
          own + all_searches + L"; methods Run; constants Red, Green, Large; events Clicked"},
@@ -250,9 +315,9 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
          [](World& w) { w.reader.files[registered].fail.set_file_path = true; }, server,
          widget_clsid, versioned, own_listed},
         {"file path not to be had: stops", fail(&FakeFailures::file_path), server, widget_clsid,
-         L"", untouched},
+         L"", L"file C:\\server.dll; tip C:\\server.dll: the library could not be read"},
         {"coclasses not to be had: stops", fail(&FakeFailures::coclass_entries), server,
-         widget_clsid, L"", untouched},
+         widget_clsid, L"", not_declared},
         {"help text not to be had: tooltip kept, searches go on", fail(&FakeFailures::help_text),
          server, widget_clsid, L"",
          L"file C:\\server.dll; tip earlier tooltip" + all_searches +
@@ -287,6 +352,13 @@ TEST(ShowClass, SourcesClassesSearchesAndFailures) {
          own + all_searches + L"; methods Run; constants Red, Large; events Clicked"},
         {"events search fails", fail_search(L"Widget", search_events), server, widget_clsid, L"",
          own + all_searches + L"; methods Run; constants Red, Green, Large"},
+        {"nothing listed: the members search's failure says why, not the events search's",
+         [](World& w) {
+             w.server_library().fail.make_search = {{L"Widget", search_members}};
+             w.server_library().types[L"Widget"].events.clear();
+         },
+         server, widget_clsid, L"",
+         L"file C:\\server.dll; tip C:\\server.dll: make_search; searched Widget 1, Widget 2"},
     };
     for (const auto& c : cases) {
         World world;

@@ -98,7 +98,7 @@ TEST(DumpShow, GoldenTexts) {
          "\n"
          "Method\tDeclaration\tDescription\n"
          "Start\tSub Start ()\t\n"},
-        // The tooltip is the last one an inspection set, as in the window.
+        // The tooltip says why there is nothing, and the line that says so repeats it.
         {"no library",
          L"Gamma.Lost",
          {},
@@ -107,9 +107,9 @@ TEST(DumpShow, GoldenTexts) {
          "ProgID:\tGamma.Lost\n"
          "ClassID:\t{0000000C-0000-0000-0000-000000000000}\n"
          "File:\tC:\\lost.dll\n"
-         "Tooltip:\tAardvark library\n"
+         "Tooltip:\tC:\\lost.dll: no such file\n"
          "\n"
-         "No information available!\n"},
+         "No information available!\tC:\\lost.dll: no such file\n"},
     };
     for (const auto& c : cases) {
         Shown f;

@@ -113,7 +113,8 @@ TEST(Selection, NodeShowsItsRecord) {
 TEST(Selection, CheckBoxReinspectsWithAndWithoutConstants) {
     Loaded f;
     auto& w = f.window;
-    const auto loads = calls_of(f.reader, L"library_from_file").size();
+    const Text load = L"library_from_file C:\\aardvark.dll";
+    const auto loads = calls_of(f.reader, load).size();
 
     w.check_constant.value = platform::CheckState::ticked;
     ui::check_constant_Click(w);
@@ -126,7 +127,7 @@ TEST(Selection, CheckBoxReinspectsWithAndWithoutConstants) {
     EXPECT_FALSE(w.list_constant.visible);
     EXPECT_TRUE(w.list_constant.rows.empty());
     EXPECT_EQ(first_column(w.list_method), (std::vector<Text>{L"Item", L"Refresh"}));
-    EXPECT_EQ(calls_of(f.reader, L"library_from_file").size(), loads + 2);
+    EXPECT_EQ(calls_of(f.reader, load).size(), loads + 2);
 }
 
 TEST(Selection, NowInspectsTheTypedClassOnce) {

@@ -25,9 +25,12 @@ struct InspectionView {
 };
 
 // Lists what the class's type library declares: its members, the constants when the box
-// is ticked, its events. The registered library is preferred to the server file's; a
-// server file whose first library does not declare the class is searched for a further
-// one ("file\2", "file\3", ...). Failures skip the step concerned and go on.
+// is ticked, its events. The registered library is preferred to the server file's; of the
+// server file's libraries ("file", "file\2", "file\3", ...) the one of the highest
+// version that declares the class is taken. A library declares the class by its coclass
+// whose GUID is the CLSID or, when it has none, by an interface of that GUID. Failures
+// skip the step concerned and go on. When nothing is listed, label_file's tooltip names
+// the file tried last and why nothing came of it, and its caption is never left empty.
 void show_class(InspectionServices services, InspectionView view, const Text& server_file,
                 const Text& clsid, const Text& typelib);
 

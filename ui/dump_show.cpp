@@ -97,7 +97,9 @@ std::string dump_show(MainWindow& window, bool clips) {
             out += "\n";
         }
     }
-    if (!any_shown) out += "\n" + field(window.label_nolist.caption) + "\n";
+    // Why there is nothing, as label_file's tooltip says it in the window.
+    if (!any_shown)
+        out += "\n" + field(window.label_nolist.caption) + "\t" + field(window.label_file.tooltip) + "\n";
     return out;
 }
 

@@ -14,6 +14,8 @@ struct NoLibrary final : platform::TypeLibrary {
     Text file_path() override { return {}; }
     void set_file_path(const Text&) override { throw platform::ComponentFailure("no library"); }
     std::vector<platform::CoClassEntry> coclass_entries() override { return {}; }
+    std::vector<platform::InterfaceEntry> interface_entries() override { return {}; }
+    platform::LibraryVersion version() override { return {}; }
     std::vector<platform::ConstantEntry> constant_groups() override { return {}; }
     Text help_text(std::int32_t) override { return {}; }
     void set_type_filter(platform::TypeFlags, std::int32_t, std::int32_t) override {}

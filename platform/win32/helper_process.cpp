@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -114,6 +115,24 @@ LONG WINAPI end_quietly(EXCEPTION_POINTERS*) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// Why a round trip found no answer, in the user's words. A pipe broken by a helper that
+// is ending comes a moment before its process is signalled: it is given a second.
+std::string why_unanswered(HANDLE process, ULONGLONG deadline, DWORD call_limit_ms) {
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process, GetTickCount64() < deadline ? 1000 : 0) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process, &code)) {
+        if (code == over_memory_limit_status)
+            return "the reader needed more than " + std::to_string(helper_memory_limit >> 20) + " MB";
+        // end_quietly's status and abort()'s, or the exception's code when no filter ran.
+        if (code == 3 || code >= 0xC0000000) return "the reader crashed";
+        return "the reader ended (status " + std::to_string(code) + ")";
+    }
+    if (GetTickCount64() < deadline) return "the reader answered garbled bytes";
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", call_limit_ms / 1000.0);
+    return std::string("no answer in ") + limit + " s";
+}
+
 }  // namespace
 
 struct HelperChannel::Running {
@@ -198,10 +217,12 @@ std::string HelperChannel::round_trip(const std::string& request) {
     const auto move = [&](bool w, char* d, std::size_t n) { return running_->move_some(w, d, n, deadline); };
     std::string answer;
     if (send_frame(request, move) && receive_frame(answer, move)) return answer;
-    // Crashed, stuck, too large or garbled: this helper is done with.
+    // Crashed, stuck, too large or garbled: this helper is done with, and the failure says
+    // which.
+    const std::string why = why_unanswered(running_->process.get(), deadline, call_limit_ms_);
     running_.reset();
     ++failures_;
-    fail("the helper ended or did not answer in time");
+    fail(why.c_str());
 }
 
 int serve_helper_requests(TypeLibReader& reader) {

@@ -18,7 +18,7 @@ DWORD WINAPI watch_memory(void*) {
     for (;;) {
         PROCESS_MEMORY_COUNTERS counters{};
         if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-        if (counters.PagefileUsage > helper_memory_limit) TerminateProcess(GetCurrentProcess(), 4);
+        if (counters.PagefileUsage > helper_memory_limit) TerminateProcess(GetCurrentProcess(), over_memory_limit_status);
         const SIZE_T left = helper_memory_limit - counters.PagefileUsage;
         const SIZE_T sleep = left / fastest_bytes_per_ms;
         Sleep(sleep < shortest_sleep_ms  ? shortest_sleep_ms

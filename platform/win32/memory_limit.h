@@ -7,6 +7,8 @@
 namespace tessaline::platform::win32 {
 
 inline constexpr SIZE_T helper_memory_limit = SIZE_T{512} << 20;
+// The status of a helper that ended itself above the limit.
+inline constexpr UINT over_memory_limit_status = 4;
 
 // Stops the commits of a job's processes at helper_memory_limit, where the system enforces
 // it: Windows does, Wine keeps only the job's flags (set_job_limits in

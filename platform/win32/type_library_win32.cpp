@@ -31,6 +31,7 @@ struct TypeEntry {
 struct LoadedLibrary {
     Text path;
     ComPtr<ITypeLib> library;
+    LibraryVersion version;
     std::vector<TypeEntry> types;
 };
 
@@ -39,9 +40,17 @@ namespace {
 LoadedLibrary read_library(const Text& path) {
     LoadedLibrary loaded;
     loaded.path = path;
+    // The failures say why in the user's words: the window shows them.
     const auto location = locate_library(loaded.path);
-    if (!location || !library_file_fits(*location)) fail("the file holds no type library");
-    check(LoadTypeLibEx(loaded.path.c_str(), REGKIND_NONE, loaded.library.put()), "LoadTypeLibEx");
+    if (!location) fail("the file is missing");
+    if (!library_file_fits(*location)) fail("not a type library");
+    check(LoadTypeLibEx(loaded.path.c_str(), REGKIND_NONE, loaded.library.put()),
+          "the loader's read");
+    TLIBATTR* attr = nullptr;
+    if (SUCCEEDED(loaded.library->GetLibAttr(&attr))) {
+        loaded.version = {attr->wMajorVerNum, attr->wMinorVerNum};
+        loaded.library->ReleaseTLibAttr(attr);
+    }
     const UINT count = loaded.library->GetTypeInfoCount();
     for (UINT i = 0; i < count; ++i) {
         // A type that cannot be read is left out of the library's types.
@@ -313,6 +322,16 @@ public:
         return entries;
     }
 
+    std::vector<InterfaceEntry> interface_entries() override {
+        std::vector<InterfaceEntry> entries;
+        for (const auto& type : loaded_->types)
+            if (type.kind == TKIND_INTERFACE || type.kind == TKIND_DISPATCH)
+                entries.push_back({type.name, guid_text(type.guid)});
+        return entries;
+    }
+
+    LibraryVersion version() override { return loaded_->version; }
+
     std::vector<ConstantEntry> constant_groups() override {
         std::vector<ConstantEntry> groups;
         for (const auto& type : loaded_->types)
@@ -346,7 +365,7 @@ public:
                 entry = &type;
                 break;
             }
-        if (!entry) fail("the library holds no such type");
+        if (!entry) throw ComponentFailure("the library holds no type named " + to_utf8(type_name));
         ComPtr<ITypeInfo> type;
         check(loaded_->library->GetTypeInfo(entry->index, type.put()), "GetTypeInfo");
         Search search;

@@ -25,8 +25,8 @@ public:
     void set_file_path(const Text& path) override {
         log(L"set_file_path " + path);
         const auto file = reader_.files.find(path);
-        if (file == reader_.files.end() || file->second.fail.set_file_path)
-            throw ComponentFailure("set_file_path");
+        if (file == reader_.files.end()) throw ComponentFailure("no such file");
+        if (file->second.fail.set_file_path) throw ComponentFailure("set_file_path");
         path_ = path;
         content_ = file->second;
         searches_.clear();
@@ -36,6 +36,16 @@ public:
         log(L"coclass_entries");
         if (content_.fail.coclass_entries) throw ComponentFailure("coclass_entries");
         return content_.coclasses;
+    }
+
+    std::vector<platform::InterfaceEntry> interface_entries() override {
+        log(L"interface_entries");
+        return content_.interfaces;
+    }
+
+    platform::LibraryVersion version() override {
+        log(L"version");
+        return content_.version;
     }
 
     std::vector<platform::ConstantEntry> constant_groups() override {
@@ -138,8 +148,8 @@ private:
 std::unique_ptr<platform::TypeLibrary> FakeReader::library_from_file(const Text& path) {
     calls.push_back(L"library_from_file " + path);
     const auto file = files.find(path);
-    if (file == files.end() || file->second.fail.library_from_file)
-        throw ComponentFailure("library_from_file");
+    if (file == files.end()) throw ComponentFailure("no such file");
+    if (file->second.fail.library_from_file) throw ComponentFailure("library_from_file");
     return std::make_unique<FakeLibrary>(*this, path, file->second);
 }
 

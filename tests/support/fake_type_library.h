@@ -54,14 +54,17 @@ struct FakeFailures {
 // the hit of its search by invocation kind and member id: give the hits of one search
 // distinct ids (an ambiguous lookup throws std::logic_error, a fault of the test).
 struct FakeLibraryContent {
+    platform::LibraryVersion version;
     std::vector<platform::CoClassEntry> coclasses;
+    std::vector<platform::InterfaceEntry> interfaces;
     std::vector<platform::ConstantEntry> constant_groups;
     Text help_text;
     std::map<Text, FakeType> types;
     FakeFailures fail;
 };
 
-// Files by path. A path that `files` lacks holds no library. Every call of the reader and
+// Files by path. A path that `files` lacks holds no library: opening it fails as
+// "no such file". Every call of the reader and
 // of its libraries is appended to `calls` as the operation's name and its arguments,
 // separated by blanks; libraries write into the log of the reader that made them, so the
 // reader must outlive them.

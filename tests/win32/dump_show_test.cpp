@@ -33,15 +33,36 @@ TEST(DumpShowProgram, DictionaryWithClips) {
                  });
 }
 
-// vbscript.dll holds three libraries and RegExp names no TypeLib: the first that declares
-// the class is read, and the file line says which.
-TEST(DumpShowProgram, RegExpFromAFurtherLibraryOfItsServer) {
+// vbscript.dll holds three libraries, and RegExp names no TypeLib: its 1.0 and its 5.5
+// library declare the class, and the 5.5 one is read (with Multiline); the file line says
+// which. msi.dll's library has no coclass for the Installer, but a dispatch interface whose
+// GUID is its CLSID.
+TEST(DumpShowProgram, TheServersBestLibraryAndAnInterfaceAsTheClass) {
     expect_lines(run_dump(L"show VBScript.RegExp"),
                  {
-                     "File:\tC:\\windows\\system32\\vbscript.dll\\2\n",
-                     "\nPattern\tString\tGet, Let\t\n",
+                     "File:\tC:\\windows\\system32\\vbscript.dll\\3\n",
+                     "\nMultiline\tBoolean\tGet, Let\t\n",
                      "\nTest\tFunction Test (sourceString As String) As Boolean\t\n",
                  });
+    expect_lines(run_dump(L"show WindowsInstaller.Installer"),
+                 {
+                     "File:\tC:\\windows\\system32\\msi.dll\n",
+                     "\nUILevel\tMsiUILevel\tGet, Let\t\n",
+                 });
+}
+
+// Where nothing is shown, the dump says why, from the helper's own words.
+TEST(DumpShowProgram, SaysWhyNothingIsShown) {
+    const struct {
+        const wchar_t* file;
+        const char* line;
+    } cases[] = {
+        {L"C:\\windows\\system32\\no-such.dll",
+         "\nNo information available!\tC:\\windows\\system32\\no-such.dll: the file is missing\n"},
+        {L"C:\\windows\\system32\\kernel32.dll",
+         "\nNo information available!\tC:\\windows\\system32\\kernel32.dll: not a type library\n"},
+    };
+    for (const auto& c : cases) expect_lines(run_dump(std::wstring(L"library ") + c.file), {c.line});
 }
 
 // scrrun's enums as a script's Const lines: in the list's order, without the list's

@@ -62,34 +62,57 @@ TEST(HelperProcess, ListsWhatOleaut32ListsInProcess) {
     EXPECT_EQ(channel.failures(), 0);
 }
 
-// Each fault fails the call it hit; the next call gets a new helper, and a library opened
-// before the fault is opened again there for its searches.
+// Each fault fails the call it hit, and says which; the next call gets a new helper, and a
+// library opened before the fault is opened again there for its searches. A library that
+// fails is tried once more, and refused from then on when it fails there too.
 TEST(HelperProcess, ACrashedHungOrQuitHelperFailsOneCallAndIsStartedAfresh) {
     win32::HelperChannel channel(faulty_helper(), 1500);
     RemoteTypeLibReader remote(channel);
     auto widgets = remote.library_from_file(fixture_library(L"widgets"));
-    const Text faults[] = {L"crash:a.tlb", L"hang:b.tlb", L"quit:c.tlb"};
+    const auto why = [&](const Text& path) -> std::string {
+        try {
+            remote.library_from_file(path);
+        } catch (const ComponentFailure& failure) {
+            return failure.what();
+        }
+        return "answered";
+    };
+    const struct {
+        Text fault;
+        const char* why;
+    } faults[] = {{L"crash:a.tlb", "the reader crashed"},
+                  {L"hang:b.tlb", "no answer in 1.5 s"},
+                  {L"quit:c.tlb", "the reader ended (status 0)"}};
     int starts = channel.starts();
-    for (const auto& fault : faults) {
+    for (const auto& [fault, expected] : faults) {
         const ULONGLONG start = GetTickCount64();
-        EXPECT_THROW(remote.library_from_file(fault), ComponentFailure) << to_utf8(fault);
+        EXPECT_EQ(why(fault), expected) << to_utf8(fault);
         EXPECT_LT(GetTickCount64() - start, 10000u) << to_utf8(fault);
         EXPECT_EQ(channel.starts(), starts) << to_utf8(fault);
         const auto rows = list_search(*widgets, L"Widget", search_members);
         EXPECT_FALSE(rows.methods.rows.empty()) << to_utf8(fault);
         EXPECT_EQ(channel.starts(), ++starts) << to_utf8(fault);
     }
-    EXPECT_EQ(channel.failures(), 3);
+    EXPECT_EQ(why(L"crash:a.tlb"), "the reader crashed");
+    EXPECT_EQ(why(L"crash:a.tlb"),
+              "not tried again in this session, after two failures (the last: the reader crashed)");
+    EXPECT_EQ(channel.failures(), 4);
 }
 
 // A helper that takes memory without end fails its call long before its time is up: it ends
-// itself at its limit under Wine, its job stops it on Windows. The next call gets a new
-// helper.
+// itself at its limit under Wine, which the failure says, its job stops it on Windows, where
+// its failed allocation ends it as a crash. The next call gets a new helper.
 TEST(HelperProcess, AHelperOverItsMemoryLimitFailsOneCallAndIsStartedAfresh) {
     win32::HelperChannel channel(faulty_helper(), 60000);
     RemoteTypeLibReader remote(channel);
     const ULONGLONG start = GetTickCount64();
-    EXPECT_THROW(remote.library_from_file(L"grow:a.tlb"), ComponentFailure);
+    try {
+        remote.library_from_file(L"grow:a.tlb");
+        ADD_FAILURE() << "answered";
+    } catch (const ComponentFailure& failure) {
+        const std::string why = failure.what();
+        EXPECT_TRUE(why == "the reader needed more than 512 MB" || why == "the reader crashed") << why;
+    }
     EXPECT_LT(GetTickCount64() - start, 20000u);
     auto widgets = remote.library_from_file(fixture_library(L"widgets"));
     EXPECT_FALSE(list_search(*widgets, L"Widget", search_members).methods.rows.empty());

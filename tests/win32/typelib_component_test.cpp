@@ -26,10 +26,19 @@ std::unique_ptr<TypeLibrary> widgets() {
     return library;
 }
 
-TEST(TypeLibraryComponent, LibraryListsItsClassesGroupsAndHelp) {
+TEST(TypeLibraryComponent, LibraryListsItsClassesInterfacesGroupsVersionAndHelp) {
     auto library = widgets();
     EXPECT_EQ(library->file_path(), fixture_library(L"widgets"));
     EXPECT_EQ(library->help_text(0), L"Tessaline fixture widgets");
+    EXPECT_EQ(library->version(), (LibraryVersion{1, 2}));
+    Text interfaces;
+    for (const auto& entry : library->interface_entries()) interfaces += entry.name + L" " + entry.guid_text + L"\n";
+    EXPECT_EQ(interfaces,
+              L"IWidget {6A1E0000-7E55-4A11-9E00-000000000020}\n"
+              L"DWidgetEvents {6A1E0000-7E55-4A11-9E00-000000000030}\n"
+              L"DPanel {6A1E0000-7E55-4A11-9E00-000000000040}\n"
+              L"IPlain {6A1E0000-7E55-4A11-9E00-000000000050}\n"
+              L"IHidden {6A1E0000-7E55-4A11-9E00-000000000060}\n");
     Text classes;
     for (const auto& entry : library->coclass_entries()) classes += entry.name + L" " + entry.guid_text + L"\n";
     EXPECT_EQ(classes,
