@@ -205,7 +205,10 @@ std::optional<Text> literal_without_date(const Variant& value) {
             const double exact = static_cast<float>(value.real);
             return reads_back(round_trip_text(exact), exact);
         }
-        case vt_r8: case vt_decimal: return reads_back(round_trip_text(value.real), value.real);
+        case vt_r8: return reads_back(round_trip_text(value.real), value.real);
+        case vt_decimal:
+            if (!value.text.empty()) return std::nullopt;
+            return reads_back(round_trip_text(value.real), value.real);
         case vt_bstr:
             if (value.text.find_first_of(L"\r\n") != Text::npos) return std::nullopt;
             return quoted(value.text);

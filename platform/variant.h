@@ -20,9 +20,10 @@ enum VarType : std::uint16_t {
 
 // A value with its type code. Which member holds the value follows the base type:
 // integer for the integer types, vt_bool (0 or -1), vt_error and vt_cy (scaled by
-// 10,000); real for vt_r4, vt_r8, vt_date (the OLE serial date) and vt_decimal;
-// text for vt_bstr. An array (type with vt_array) carries no elements: only its type
-// is ever asked for.
+// 10,000); real for vt_r4, vt_r8, vt_date (the OLE serial date) and vt_decimal (the
+// nearest Double); text for vt_bstr, and for a vt_decimal that no Double holds exactly its
+// digits (0.1, -12.345), which no literal can give back. An array (type with vt_array)
+// carries no elements: only its type is ever asked for.
 struct Variant {
     std::uint16_t type = vt_empty;
     std::int64_t integer = 0;

@@ -1,9 +1,71 @@
 #include "platform/win32/ole_variant.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/win32/bstr.h"
 #include "platform/win32/com_failure.h"
 
 namespace tessaline::platform::win32 {
+namespace {
+
+constexpr BYTE negative_decimal = 0x80;  // DECIMAL's sign
+
+// A decimal's 96-bit integer, most significant 32 bits first.
+struct Wide {
+    std::uint32_t part[3];
+
+    bool zero() const { return part[0] == 0 && part[1] == 0 && part[2] == 0; }
+    // Divides in place; gives the remainder.
+    std::uint32_t divide(std::uint32_t divisor) {
+        std::uint64_t rest = 0;
+        for (auto& p : part) {
+            const std::uint64_t current = (rest << 32) | p;
+            p = static_cast<std::uint32_t>(current / divisor);
+            rest = current % divisor;
+        }
+        return static_cast<std::uint32_t>(rest);
+    }
+};
+
+Wide wide_of(const DECIMAL& d) {
+    return {{d.Hi32, static_cast<std::uint32_t>(d.Lo64 >> 32), static_cast<std::uint32_t>(d.Lo64)}};
+}
+
+// The decimal's value as a Double, where one holds it exactly: its integer over 10^scale
+// is then some odd integer below 2^53 times a power of two.
+std::optional<double> exact_double(const DECIMAL& d) {
+    Wide m = wide_of(d);
+    int scale = d.scale;
+    if (m.zero()) return 0.0;
+    for (Wide next = m; scale > 0 && next.divide(10) == 0; next = m) m = next, --scale;
+    // Over 2^scale x 5^scale: every 5 must divide the integer.
+    for (int i = 0; i < scale; ++i)
+        if (m.divide(5) != 0) return std::nullopt;
+    int twos = -scale;
+    for (Wide half = m; half.divide(2) == 0; half = m) m = half, ++twos;
+    if (m.part[0] != 0 || m.part[1] >= (1u << 21)) return std::nullopt;  // 2^53 and more
+    const auto odd = (static_cast<std::uint64_t>(m.part[1]) << 32) | m.part[2];
+    const double magnitude = std::ldexp(static_cast<double>(odd), twos);
+    return (d.sign & negative_decimal) ? -magnitude : magnitude;
+}
+
+// The decimal's exact digits, with "." and "-" whatever the locale: 0.1, -12.345.
+Text decimal_digits(const DECIMAL& d) {
+    Wide m = wide_of(d);
+    Text digits;
+    do digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + m.divide(10)));
+    while (!m.zero());
+    if (digits.size() <= d.scale) digits.insert(0, d.scale + 1 - digits.size(), L'0');
+    if (d.scale > 0) {
+        digits.insert(digits.size() - d.scale, 1, L'.');
+        while (digits.back() == L'0') digits.pop_back();
+        if (digits.back() == L'.') digits.pop_back();
+    }
+    return (d.sign & negative_decimal) ? L"-" + digits : digits;
+}
+
+}  // namespace
 
 Variant from_ole(const VARIANT& value) {
     Variant v;
@@ -28,7 +90,13 @@ Variant from_ole(const VARIANT& value) {
         case VT_DECIMAL: {
             DECIMAL decimal = V_DECIMAL(&value);
             // A malformed decimal (scale beyond 28) reads as 0.
-            if (FAILED(VarR8FromDec(&decimal, &v.real))) v.real = 0;
+            if (decimal.scale > 28) break;
+            if (const auto exact = exact_double(decimal)) {
+                v.real = *exact;
+            } else {
+                if (FAILED(VarR8FromDec(&decimal, &v.real))) v.real = 0;
+                v.text = decimal_digits(decimal);
+            }
             break;
         }
         case VT_BSTR:

@@ -33,7 +33,8 @@ private:
 
 // The core's form of a value read from a type library: integers, Booleans (-1 or 0),
 // errors and scaled currency in `integer`; reals, dates and decimals in `real`; strings in
-// `text`. A value of any other kind keeps only its type.
+// `text`, and the exact digits of a decimal that no Double holds. A value of any other kind
+// keeps only its type.
 Variant from_ole(const VARIANT& value);
 
 // The VARIANT for a core value of a scalar kind (empty, null, numbers, Boolean, error,

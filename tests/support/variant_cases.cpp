@@ -30,6 +30,11 @@ Variant real(std::uint16_t type, double value) {
     v.real = value;
     return v;
 }
+Variant exact_decimal(double nearest, const Text& digits) {
+    auto v = real(vt_decimal, nearest);
+    v.text = digits;
+    return v;
+}
 Variant string(const Text& text) {
     auto v = of(vt_bstr);
     v.text = text;
@@ -94,6 +99,9 @@ const std::vector<VariantCase>& variant_cases() {
         {"Decimal 1.5", real(vt_decimal, 1.5), L"Decimal", L"1.5", locale, greater, less, L"2", L"1.5"},
         {"Decimal 1E+20", real(vt_decimal, 1e20), L"Decimal", L"1E+20", locale, greater, greater,
          fails, L"1E+20"},
+        // A decimal that no Double holds comes with its digits: a script would read a Double.
+        {"Decimal 0.1", exact_decimal(0.1, L"0.1"), L"Decimal", L"0.1", locale, greater, less, L"0",
+         none},
         {"zero date", real(vt_date, 0), L"Date", L"12:00:00 AM", locale, equal, less, L"0", L"#12/30/1899#"},
         {"date only", real(vt_date, 36526), L"Date", L"1/1/2000", locale, greater, greater,
          L"8EAE", L"#1/1/2000#"},

@@ -234,6 +234,15 @@ TEST(TypeLibraryComponent, ServerEntriesNameTheirFileAsWindowsFindsIt) {
     }
 }
 
+void decimal(VARIANT& v, std::uint64_t low, BYTE scale, bool negative, std::uint32_t high = 0) {
+    DECIMAL& d = V_DECIMAL(&v);
+    d = DECIMAL{};
+    d.Lo64 = low;
+    d.Hi32 = high;
+    d.scale = scale;
+    d.sign = negative ? 0x80 : 0;
+}
+
 // Default values and constants as oleaut32 holds them, the kinds widl cannot write among them.
 TEST(TypeLibraryComponent, OleValuesBecomeCoreVariants) {
     struct Case {
@@ -254,6 +263,17 @@ TEST(TypeLibraryComponent, OleValuesBecomeCoreVariants) {
         {"an error", VT_ERROR, [](VARIANT& v) { V_ERROR(&v) = DISP_E_PARAMNOTFOUND; },
          {vt_error, static_cast<std::int32_t>(DISP_E_PARAMNOTFOUND), 0, L""}},
         {"a decimal", VT_DECIMAL, [](VARIANT& v) { VarDecFromR8(1.5, &V_DECIMAL(&v)); }, {vt_decimal, 0, 1.5, L""}},
+        // A decimal that no Double holds keeps its exact digits too.
+        {"a decimal tenth", VT_DECIMAL, [](VARIANT& v) { decimal(v, 1, 1, false); },
+         {vt_decimal, 0, 0.1, L"0.1"}},
+        {"a negative decimal", VT_DECIMAL, [](VARIANT& v) { decimal(v, 12345, 3, true); },
+         {vt_decimal, 0, -12.345, L"-12.345"}},
+        {"a decimal of sixteenths", VT_DECIMAL, [](VARIANT& v) { decimal(v, 625, 4, false); },
+         {vt_decimal, 0, 0.0625, L""}},
+        {"a decimal 2^53 + 1", VT_DECIMAL, [](VARIANT& v) { decimal(v, 9007199254740993, 0, false); },
+         {vt_decimal, 0, 9007199254740992.0, L"9007199254740993"}},
+        {"the largest decimal", VT_DECIMAL, [](VARIANT& v) { decimal(v, ~0ull, 0, false, ~0u); },
+         {vt_decimal, 0, 79228162514264337593543950335.0, L"79228162514264337593543950335"}},
         {"an empty value", VT_EMPTY, [](VARIANT&) {}, {vt_empty, 0, 0, L""}},
         {"a null object", VT_DISPATCH, [](VARIANT& v) { V_DISPATCH(&v) = nullptr; }, {vt_dispatch, 0, 0, L""}},
     };
