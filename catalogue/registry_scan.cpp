@@ -1,6 +1,8 @@
 #include "catalogue/registry_scan.h"
 
 #include <initializer_list>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +10,15 @@
 #include "catalogue/scoped_key.h"
 
 namespace tessaline::catalogue {
+
+// The buffers one scan reads into, kept from key to key: a record then allocates only the
+// texts it keeps, each once.
+struct ReadBuffers {
+    Text clsid, description, version, file, typelib;
+    Text class_path;  // "CLSID\<clsid>"
+    Text name;        // of the root's key
+};
+
 namespace {
 
 using platform::KeyHandle;
@@ -39,13 +50,6 @@ void assign_joined(Text& text, std::initializer_list<std::wstring_view> parts) {
     text.reserve(size);
     for (const auto part : parts) text.append(part);
 }
-
-// The buffers one scan reads into, kept from key to key: a record then allocates only the
-// texts it keeps, each once.
-struct ReadBuffers {
-    Text clsid, description, version, file, typelib;
-    Text class_path;  // "CLSID\<clsid>"
-};
 
 // The record for the key `progid` under root, or none when it names no class with a
 // readable server entry.
@@ -128,15 +132,37 @@ ValueRead read_default_value(RegistrySource& registry, KeyHandle key, const Text
     return read;
 }
 
-void scan_registry(RegistrySource& registry, ClassTable& table) {
-    const ScopedKey root(registry, platform::classes_root, Text());
-    if (!root.is_open()) return;
-    ReadBuffers buffers;
-    for_each_subkey(registry, root.handle(), [&](const Text& name) {
+RegistryScan::RegistryScan(RegistrySource& registry)
+    : registry_(registry), root_(registry, platform::classes_root, Text()),
+      buffers_(std::make_unique<ReadBuffers>()) {
+    done_ = !root_.is_open();
+    // Uncounted, the scan reads all the same: only its progress is unknown.
+    if (!done_ && registry.count_subkeys(root_.handle(), counted_) != platform::status_ok) counted_ = 0;
+}
+
+RegistryScan::~RegistryScan() = default;
+
+bool RegistryScan::read(ClassTable& table, std::uint32_t keys) {
+    for (std::uint32_t n = 0; n < keys && !done_; ++n) {
+        const SubkeyRead step = read_subkey(registry_, root_.handle(), index_, buffers_->name);
+        if (step == SubkeyRead::end) {
+            done_ = true;
+            break;
+        }
+        ++index_;
+        if (step == SubkeyRead::skipped) continue;
         // Names under the root are unique; a record whose key is taken all the same (a CLSID
         // text and a name that join to another pair's key) is left out by the add.
-        if (auto record = read_class(registry, root.handle(), name, buffers)) add_record(table, std::move(*record));
-    });
+        if (auto record = read_class(registry_, root_.handle(), buffers_->name, *buffers_))
+            add_record(table, std::move(*record));
+    }
+    return !done_;
+}
+
+void scan_registry(RegistrySource& registry, ClassTable& table) {
+    RegistryScan scan(registry);
+    while (scan.read(table, std::numeric_limits<std::uint32_t>::max())) {
+    }
 }
 
 }  // namespace tessaline::catalogue

@@ -47,6 +47,12 @@ struct OptionButton : Control {
     bool value = false;
 };
 
+// A bar filled to value out of maximum; an empty bar while maximum is 0.
+struct ProgressBar : Control {
+    std::uint32_t value = 0;
+    std::uint32_t maximum = 0;
+};
+
 struct ListColumn {
     Text caption;
     float width = 0;  // twips; 0 for the control's default

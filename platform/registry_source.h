@@ -1,5 +1,5 @@
 #pragma once
-// The four registry operations through which the catalogue reads HKEY_CLASSES_ROOT.
+// The registry operations through which the catalogue reads HKEY_CLASSES_ROOT.
 // Every operation reports failure by a non-zero status code (a Win32 code on Windows),
 // which the core compares with zero, and with error_more_data where that matters.
 #include <cstdint>
@@ -39,6 +39,10 @@ public:
     virtual Status read_default(KeyHandle key, Text& data) = 0;
 
     virtual void close_key(KeyHandle key) = 0;
+
+    // How many subkeys the key has now: for a progress display, never for the enumeration,
+    // which ends where the keys do.
+    virtual Status count_subkeys(KeyHandle key, std::uint32_t& count) = 0;
 };
 
 }  // namespace tessaline::platform

@@ -38,6 +38,9 @@ public:
     platform::Status read_default(platform::KeyHandle key, Text& data) override {
         return inner_.read_default(key, data);
     }
+    platform::Status count_subkeys(platform::KeyHandle key, std::uint32_t& count) override {
+        return inner_.count_subkeys(key, count);
+    }
     void close_key(platform::KeyHandle key) override {
         paths_.erase(key);
         inner_.close_key(key);

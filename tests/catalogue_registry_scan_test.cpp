@@ -70,7 +70,8 @@ void add_five_classes(MemoryRegistry& registry) {
     for (const wchar_t c : names) registry.set(L"CLSID\\{" + Text(1, c) + L"}\\InprocServer32", "x.dll");
 }
 
-TEST(ScanRegistry, EnumerationFailures) {
+// Read whole, or a slice at a time: a slice may end at any key, a skipped name included.
+TEST(ScanRegistry, EnumerationFailuresWholeOrInSlices) {
     const struct {
         const char* note;
         bool root_fails;
@@ -84,18 +85,31 @@ TEST(ScanRegistry, EnumerationFailures) {
         {"any other failure ends the scan", false, {{2, 5}}, L"AB"},
         {"the end of the subkeys ends it", false, {{3, platform::error_no_more_items}}, L"ABC"},
     };
-    for (const auto& c : cases) {
-        MemoryRegistry memory;
-        add_five_classes(memory);
-        test::FailingRegistry registry(memory);
-        registry.root_fails = c.root_fails;
-        for (const auto& [index, status] : c.failures) registry.enumerate_failures[{L"", index}] = status;
-        ClassTable table;
-        scan_registry(registry, table);
-        Text progids;
-        for (const auto& r : table.records) progids += r.progid;
-        EXPECT_EQ(progids, c.progids) << c.note;
-        EXPECT_EQ(memory.open_count(), 0u) << c.note << ": keys left open";
+    for (const std::uint32_t slice : {0u, 1u, 2u}) {  // 0: scan_registry
+        for (const auto& c : cases) {
+            const auto note = std::string(c.note) + ", slices of " + std::to_string(slice);
+            MemoryRegistry memory;
+            add_five_classes(memory);
+            test::FailingRegistry registry(memory);
+            registry.root_fails = c.root_fails;
+            for (const auto& [index, status] : c.failures) registry.enumerate_failures[{L"", index}] = status;
+            ClassTable table;
+            if (slice == 0) {
+                scan_registry(registry, table);
+            } else {
+                RegistryScan scan(registry);
+                EXPECT_EQ(scan.keys_counted(), c.root_fails ? 0u : 6u) << note;
+                for (std::uint32_t read = 0; scan.read(table, slice);) {
+                    read += slice;
+                    ASSERT_EQ(scan.keys_read(), read) << note;
+                    ASSERT_LT(read, 10u) << note << ": never ends";
+                }
+            }
+            Text progids;
+            for (const auto& r : table.records) progids += r.progid;
+            EXPECT_EQ(progids, c.progids) << note;
+            EXPECT_EQ(memory.open_count(), 0u) << note << ": keys left open";
+        }
     }
 }
 

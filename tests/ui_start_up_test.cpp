@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "tests/ui_fixture.h"
+#include "catalogue/registry_scan.h"
+#include "ui/find.h"
 #include "ui/selection.h"
 #include "ui/start_up.h"
 
@@ -139,6 +141,46 @@ TEST(StartUp, GroupNodeFirstOpensWithEmptyDetails) {
     EXPECT_FALSE(w.list_method.visible);
     EXPECT_FALSE(w.label_nolist.visible);
     EXPECT_TRUE(f.reader.calls.empty());
+}
+
+// The window is up while the scan runs a slice at a time: the progress moves a key a slice,
+// and what the user chose meanwhile (the other grouping, a find text) holds for the tree
+// that the last slice builds.
+TEST(StartUp, ReadsTheRegistryInSlicesWithItsProgressShown) {
+    WindowFixture f;
+    f.add_world();  // five keys under the root: Aardvark, CLSID and the three of Beta
+    auto& w = f.window;
+    catalogue::RegistryScan scan(f.registry);
+    ui::begin_form_load(w, scan);
+    EXPECT_EQ(w.label_info.caption, L"by Ordwyn (V1.1)");
+    EXPECT_EQ(w.label_scan.caption, L"Reading the registry");
+    EXPECT_TRUE(w.label_scan.visible);
+    EXPECT_TRUE(w.progress_scan.visible);
+    EXPECT_EQ(w.progress_scan.maximum, 5u);
+    EXPECT_EQ(w.progress_scan.value, 0u);
+    EXPECT_TRUE(w.TreeView.roots.empty());
+
+    std::vector<std::uint32_t> values;
+    while (ui::read_registry_slice(w, scan, 1)) {
+        values.push_back(w.progress_scan.value);
+        EXPECT_TRUE(w.progress_scan.visible);
+        if (values.size() != 2) continue;
+        w.text_find.caption = L"beta";
+        ui::text_find_Change(w);
+        w.button_progid.value = false;
+        w.button_description.value = true;
+        ui::button_description_Click(w);
+        EXPECT_TRUE(w.TreeView.roots.empty()) << "nothing is shown before the table is grouped";
+    }
+    EXPECT_EQ(values, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(w.label_scan.visible);
+    EXPECT_FALSE(w.progress_scan.visible);
+    std::vector<Text> roots;
+    for (const auto id : w.TreeView.roots) roots.push_back(w.TreeView.nodes[id].text);
+    EXPECT_EQ(roots, (std::vector<Text>{L"First beta", L"Second beta"}));
+    EXPECT_EQ(w.TreeView.selected, f.node(beta_one_clsid + L"Beta.One"));
+    EXPECT_EQ(w.label_progid.caption, L"Beta.One");
+    EXPECT_EQ(f.registry.open_count(), 1u) << "the root stays open until the scan object goes";
 }
 
 // Switching the grouping rebuilds the tree and shows its first node; the box keeps its

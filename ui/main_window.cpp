@@ -86,6 +86,11 @@ MainWindow::MainWindow(Services services_) : services(services_) {
     place(list_collect, 5160, 2160, 975, 375);
     list_collect.visible = false;
     captioned(label_nolist, L"No information available!", 8760, 3000, 2655, 255);
+    // Centred where the member lists and the label above will be.
+    captioned(label_scan, L"Reading the registry", 7560, 3000, 5055, 255);
+    label_scan.visible = false;
+    place(progress_scan, 7560, 3360, 5055, 255);
+    progress_scan.visible = false;
     place(list_constant, 5160, 3360, 9735, 615);
     list_constant.name = L"Constants";
     place(list_property, 5160, 4080, 9735, 615);

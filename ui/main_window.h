@@ -50,6 +50,9 @@ struct MainWindow {
     platform::CommandButton command_class;
     platform::ListModel list_collect;  // columns only: the table below holds its rows
     platform::Label label_nolist;
+    // Shown while start-up reads the registry: the window is up before the tree is filled.
+    platform::Label label_scan;
+    platform::ProgressBar progress_scan;
     platform::ListModel list_constant, list_property, list_method, list_event;
 
     catalogue::ClassTable table;

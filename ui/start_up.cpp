@@ -1,6 +1,7 @@
 #include "ui/start_up.h"
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +32,7 @@ Text version_text() {
     return std::to_wstring(TESSALINE_VERSION_MAJOR) + L"." + std::to_wstring(TESSALINE_VERSION_MINOR);
 }
 
-void Form_Load(MainWindow& window) {
+void begin_form_load(MainWindow& window, const catalogue::RegistryScan& scan) {
     window.label_info.caption = window.label_info.caption + L" (V" + version_text() + L")";
 
     window.list_collect.visible = false;
@@ -44,16 +45,38 @@ void Form_Load(MainWindow& window) {
     for (const auto& plan : member_lists())
         prepare_member_list(window.*plan.list, (window.*plan.width_from).geometry.width, plan.columns);
 
-    catalogue::scan_registry(window.services.registry, window.table);
-    catalogue::mark_groups(window.table);
-
     window.TreeView.label_edit = false;
     window.TreeView.lines_at_root = true;
-
-    // Selecting the option button raises its click.
+    // Selected from the first, so that a user's choice during the scan is kept.
     window.button_progid.value = true;
     window.button_description.value = false;
-    button_progid_Click(window);
+
+    window.label_scan.visible = true;
+    window.progress_scan.visible = true;
+    window.progress_scan.value = 0;
+    window.progress_scan.maximum = scan.keys_counted();
+}
+
+bool read_registry_slice(MainWindow& window, catalogue::RegistryScan& scan, std::uint32_t keys) {
+    const bool more = scan.read(window.table, keys);
+    window.progress_scan.value = scan.keys_read();
+    if (more) return true;
+    window.label_scan.visible = false;
+    window.progress_scan.visible = false;
+    catalogue::mark_groups(window.table);
+    // The selected option button's click builds the tree.
+    if (window.button_description.value)
+        button_description_Click(window);
+    else
+        button_progid_Click(window);
+    return false;
+}
+
+void Form_Load(MainWindow& window) {
+    catalogue::RegistryScan scan(window.services.registry);
+    begin_form_load(window, scan);
+    while (read_registry_slice(window, scan, std::numeric_limits<std::uint32_t>::max())) {
+    }
 }
 
 void place_window(MainWindow& window, float outer_width, float outer_height, float screen_width,

@@ -2,6 +2,9 @@
 // Start-up and the grouping buttons. Before the shell calls a handler it writes into the
 // models what the user changed (option button values, the check box value, the text box
 // text, the tree's selection); the handler then changes models only.
+#include <cstdint>
+
+#include "catalogue/registry_scan.h"
 #include "ui/main_window.h"
 
 namespace tessaline::ui {
@@ -12,6 +15,16 @@ Text version_text();
 // Labels and prepares the lists, scans the registry, groups the table and builds the tree
 // by ProgID, which shows the first class. The window's placement comes after it.
 void Form_Load(MainWindow& window);
+
+// Form_Load in two parts around the registry scan, for a window that is shown while the
+// scan runs and handles its messages between slices of it. begin_form_load does what comes
+// before the scan and shows label_scan and progress_scan.
+void begin_form_load(MainWindow& window, const catalogue::RegistryScan& scan);
+// Reads up to `keys` more keys into the table and moves the progress on. After the last
+// one it hides the progress, groups the table and builds the tree by the selected grouping
+// button (ProgID, unless the user chose the other meanwhile), which shows the first class.
+// False once that is done.
+bool read_registry_slice(MainWindow& window, catalogue::RegistryScan& scan, std::uint32_t keys);
 
 // Top and Left of the window (in twips, from the outer size and the screen's size): a
 // third of the free height above it, centred horizontally.

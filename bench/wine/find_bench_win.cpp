@@ -1,9 +1,9 @@
 // One keystroke in the find box of the shown window at 30,000 classes, under Wine: the
 // text set into the box as typing sets it, whose change filters the models and rebuilds
-// the shown tree, next to build_tree alone and to the keystroke's models update alone,
-// in the same run. The registry is a volatile hive mapped over HKEY_CLASSES_ROOT, the
-// catalogue workload of 150,000 root keys: descriptions "Class N (Ver 1.0)", ProgIDs
-// "ServerM.ClassN". Prints the best of a few rounds.
+// the shown tree, and every control painted, next to build_tree alone and to the
+// keystroke's models update alone, in the same run. The registry is a volatile hive mapped
+// over HKEY_CLASSES_ROOT, the catalogue workload of 150,000 root keys: descriptions
+// "Class N (Ver 1.0)", ProgIDs "ServerM.ClassN". Prints the best of a few rounds.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -75,12 +75,18 @@ int wmain() {
     platform::win32::shell::load(*window);
     platform::win32::shell::place(*window);
     platform::win32::shell::show(*window, SW_SHOWNORMAL);
+    while (platform::win32::shell::run_idle_slice(*window)) {  // the registry scan, to its end
+    }
     HWND box = platform::win32::shell::window_of(*window, model.text_find);
-    HWND tree = platform::win32::shell::window_of(*window, model.TreeView);
     std::printf("%zu class records, %zu tree nodes\n", model.table.records.size(),
                 model.TreeView.nodes.size());
 
-    const auto empty_box = [&] { SetWindowTextW(box, L""); };
+    // What the keystroke changed painted, in every control (the details and lists too).
+    const auto paint = [&] { RedrawWindow(window->window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); };
+    const auto empty_box = [&] {
+        SetWindowTextW(box, L"");
+        paint();
+    };
     platform::TreeModel spare;
     const double build_alone = best_ms([] {}, [&] {
         catalogue::build_tree(model.table, spare, catalogue::Grouping::progid, {});
@@ -107,20 +113,20 @@ int wmain() {
             },
             [&] {
                 platform::win32::shell::render(*window);
-                UpdateWindow(tree);
+                paint();
             });
         SetWindowTextW(box, model.text_find.caption.c_str());
         // As typing changes it: the box's change runs the handler, which renders the tree.
         const double shown = best_ms(empty_box, [&] {
             SetWindowTextW(box, c.text);
-            UpdateWindow(tree);
+            paint();
         });
         std::printf("%-24s models %6.1f ms, shown tree rebuilt %6.1f ms, keystroke %6.1f ms (%zu nodes)\n",
                     c.note, models_only, rebuild, shown, model.TreeView.nodes.size());
     }
     const double restored = best_ms([&] { SetWindowTextW(box, L"class 2"); }, [&] {
         SetWindowTextW(box, L"");
-        UpdateWindow(tree);
+        paint();
     });
     std::printf("emptied, the whole tree shown again: keystroke %.1f ms (%zu nodes)\n", restored,
                 model.TreeView.nodes.size());

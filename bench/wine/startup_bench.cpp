@@ -1,7 +1,9 @@
-// Start-up up to the shown window over a large registry, next to the bare registry pass
-// (only the registry calls the scan makes), in the same run. The registry is a volatile
-// hive mapped over HKEY_CLASSES_ROOT: 100,000 keys under the root, 30,000 ProgIDs of
-// 20,000 classes. Prints both times, best of a few rounds, and their ratio.
+// Start-up over a large registry, next to the bare registry pass (only the registry calls
+// the scan makes), in the same run: the time to the shown window, and to the filled tree
+// while the window handles its messages between slices of the scan, as the program's
+// message loop runs it. The registry is a volatile hive mapped over HKEY_CLASSES_ROOT:
+// 150,000 keys under the root, 45,000 ProgIDs of 30,000 classes. Prints the best of a few
+// rounds and the ratio of the scan in the window to the bare pass.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -15,6 +17,7 @@
 #include "bench/catalogue_workload.h"
 #include "platform/win32/clipboard_win32.h"
 #include "platform/win32/registry_win32.h"
+#include "platform/win32/shell/events.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/unique_resource.h"
@@ -26,6 +29,7 @@
 namespace {
 
 using namespace tessaline;
+namespace shell = platform::win32::shell;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
@@ -47,42 +51,46 @@ struct Components {
     platform::win32::Win32Clipboard clipboard;
 };
 
-// From nothing to the painted window, as the program starts: the models, the window,
-// Form_Load, the placement, the window shown and painted.
+// Seconds from the start: the window shown and painted; the slices of the scan that left
+// it unfinished; the filled tree painted (the last slice groups the table, builds the tree
+// and shows the first class).
 struct Phases {
-    double made = 0, loaded = 0, shown = 0;  // seconds from the start
-    double tree = 0;                         // the shown tree built anew, alone
+    double shown = 0, scanning = 0, filled = 0;
+    std::size_t slices = 0, nodes = 0;
 };
 
-double start_up(std::size_t& nodes, Phases& phases) {
-    Components c;
-    const auto start = Clock::now();
-    ui::MainWindow model({c.registry, c.reader, c.variants, c.clipboard});
-    auto window = platform::win32::shell::create_hauptform(model, GetModuleHandleW(nullptr));
-    if (!window) return -1;
-    phases.made = seconds_since(start);
-    platform::win32::shell::load(*window);
-    phases.loaded = seconds_since(start);
-    platform::win32::shell::place(*window);
-    platform::win32::shell::show(*window, SW_SHOWNORMAL);
-    const double took = seconds_since(start);
-    phases.shown = took;
-    window->tree.shown_generation.reset();
-    const auto rebuilt = Clock::now();
-    platform::win32::shell::render(*window);
-    phases.tree = seconds_since(rebuilt);
-    nodes = model.TreeView.nodes.size();
-    return took;
+// The messages that came meanwhile, as the program's loop handles them.
+void handle_messages(shell::Shell& window) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (shell::translate_shortcut(window, message) || IsDialogMessageW(window.window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }
 
-// The same start-up on the models alone, without a window: what the shell adds is the
-// difference.
-double models_only() {
+bool start_up(Phases& phases) {
     Components c;
     const auto start = Clock::now();
     ui::MainWindow model({c.registry, c.reader, c.variants, c.clipboard});
-    ui::Form_Load(model);
-    return seconds_since(start);
+    auto window = shell::create_hauptform(model, GetModuleHandleW(nullptr));
+    if (!window) return false;
+    shell::load(*window);
+    shell::place(*window);
+    shell::show(*window, SW_SHOWNORMAL);
+    phases.shown = seconds_since(start);
+    for (;;) {
+        handle_messages(*window);
+        const bool scanning = model.progress_scan.visible;
+        if (!shell::run_idle_slice(*window)) break;
+        ++phases.slices;
+        if (scanning && model.progress_scan.visible) phases.scanning = seconds_since(start);
+    }
+    UpdateWindow(window->window);
+    UpdateWindow(shell::window_of(*window, model.TreeView));
+    phases.filled = seconds_since(start);
+    phases.nodes = model.TreeView.nodes.size();
+    return true;
 }
 
 }  // namespace
@@ -90,9 +98,9 @@ double models_only() {
 int wmain() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    const tessaline::platform::win32::OleInitialisation ole = tessaline::platform::win32::initialise_ole();
+    const platform::win32::OleInitialisation ole = platform::win32::initialise_ole();
 
-    constexpr int root_keys = 100000;
+    constexpr int root_keys = 150000;
     const auto made = Clock::now();
     test::FixtureHive hive(bench::catalogue_fixture(root_keys));
     if (!hive.ready()) {
@@ -103,28 +111,25 @@ int wmain() {
                 seconds_since(made));
 
     constexpr int rounds = 3;
-    std::vector<double> bare, window, models;
-    std::size_t classes = 0, nodes = 0;
-    Phases phases, best_phases;
+    std::vector<double> bare;
+    std::size_t classes = 0;
+    Phases best;
     for (int round = 0; round < rounds; ++round) {
         bare.push_back(bare_pass(classes));
-        models.push_back(models_only());
-        window.push_back(start_up(nodes, phases));
-        if (window.back() <= *std::min_element(window.begin(), window.end())) best_phases = phases;
-        if (window.back() < 0) {
+        Phases phases;
+        if (!start_up(phases)) {
             std::fprintf(stderr, "no window can be made (is there a display?)\n");
             return 1;
         }
+        if (round == 0 || phases.filled < best.filled) best = phases;
     }
     const double best_bare = *std::min_element(bare.begin(), bare.end());
-    const double best_window = *std::min_element(window.begin(), window.end());
-    std::printf("bare registry pass:      %8.3f s (%zu classes)\n", best_bare, classes);
-    std::printf("start-up to shown window: %7.3f s (%zu tree nodes)\n", best_window, nodes);
-    std::printf("  window made %.3f s, loaded and rendered %.3f s, placed and shown %.3f s\n",
-                best_phases.made, best_phases.loaded, best_phases.shown);
-    std::printf("  the shown tree of %zu nodes built anew: %.3f s\n", nodes, best_phases.tree);
-    std::printf("Form_Load on the models alone: %.3f s\n",
-                *std::min_element(models.begin(), models.end()));
-    std::printf("ratio: %.2f (goal: at most 1.30)\n", best_window / best_bare);
+    const double scan = best.filled - best.shown;
+    std::printf("bare registry pass:          %7.3f s (%zu ProgIDs of classes)\n", best_bare, classes);
+    std::printf("window shown and painted:    %7.3f s (goal: at most 0.5 s)\n", best.shown);
+    std::printf("scan in %zu slices, unfinished ones until %.3f s\n", best.slices, best.scanning);
+    std::printf("tree filled and painted:     %7.3f s (%zu tree nodes)\n", best.filled, best.nodes);
+    std::printf("ratio of the scan in the window, tree included, to the bare pass: %.2f (goal: at most 1.10)\n",
+                scan / best_bare);
     return 0;
 }

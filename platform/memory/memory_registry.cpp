@@ -107,4 +107,12 @@ void MemoryRegistry::close_key(KeyHandle handle) {
     handles_.erase(handle);
 }
 
+Status MemoryRegistry::count_subkeys(KeyHandle handle, std::uint32_t& count) {
+    ++calls_;
+    MemoryKey* key = resolve(handle);
+    if (!key) return error_invalid_handle;
+    count = static_cast<std::uint32_t>(key->subkeys.size());
+    return status_ok;
+}
+
 }  // namespace tessaline::platform

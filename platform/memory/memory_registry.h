@@ -50,10 +50,11 @@ public:
     Status enumerate_subkey(KeyHandle key, std::uint32_t index, Text& name) override;
     Status read_default(KeyHandle key, Text& data) override;
     void close_key(KeyHandle key) override;
+    Status count_subkeys(KeyHandle key, std::uint32_t& count) override;
 
     // Keys opened and not yet closed.
     std::size_t open_count() const { return handles_.size(); }
-    // Calls of open_key, enumerate_subkey, read_default and close_key so far.
+    // Calls of the source's operations so far.
     std::uint64_t call_count() const { return calls_; }
 
 private:

@@ -172,6 +172,9 @@ struct NoRegistry final : platform::RegistrySource {
         return platform::error_file_not_found;
     }
     void close_key(platform::KeyHandle) override {}
+    platform::Status count_subkeys(platform::KeyHandle, std::uint32_t&) override {
+        return platform::error_file_not_found;
+    }
 };
 
 // Every class of a library file as the window shows it, constants on, one after the

@@ -60,6 +60,14 @@ Status Win32Registry::read_default(KeyHandle key, Text& data) {
     return status;
 }
 
+Status Win32Registry::count_subkeys(KeyHandle key, std::uint32_t& count) {
+    DWORD subkeys = 0;
+    const LONG status = RegQueryInfoKeyA(to_hkey(key), nullptr, nullptr, nullptr, &subkeys, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_SUCCESS) count = subkeys;
+    return status;
+}
+
 void Win32Registry::close_key(KeyHandle key) {
     if (key != classes_root) RegCloseKey(to_hkey(key));
 }

@@ -9,6 +9,7 @@ public:
     Status open_key(KeyHandle parent, const Text& path, KeyHandle& opened) override;
     Status enumerate_subkey(KeyHandle key, std::uint32_t index, Text& name) override;
     Status read_default(KeyHandle key, Text& data) override;
+    Status count_subkeys(KeyHandle key, std::uint32_t& count) override;
     void close_key(KeyHandle key) override;
 };
 

@@ -125,6 +125,8 @@ protected:
         tree = w.of(w.model.TreeView);
         scripting = find_item(tree, TreeView_GetRoot(tree), L"Scripting");
         ASSERT_NE(scripting, nullptr);
+        // A group's children are in the control once it has been opened.
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(scripting));
         dictionary = find_item(tree, TreeView_GetChild(tree, scripting), L"Dictionary");
         ASSERT_NE(dictionary, nullptr);
     }

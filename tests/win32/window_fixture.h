@@ -35,9 +35,17 @@ struct OpenWindow {
     ui::MainWindow model;
     std::unique_ptr<shell::Shell> window;
 
-    // Made, loaded, placed and shown as the program does; false when no window can be
-    // made (no display).
+    // Made, loaded, placed and shown as the program does, with the registry read and the
+    // tree filled; false when no window can be made (no display).
     bool open() {
+        if (!show_window()) return false;
+        read_registry();
+        pump();
+        return true;
+    }
+
+    // The window as the program first shows it, while it is still to read the registry.
+    bool show_window() {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&controls);
         window = shell::create_hauptform(model, GetModuleHandleW(nullptr));
@@ -46,8 +54,13 @@ struct OpenWindow {
         shell::load(*window);
         shell::place(*window);
         shell::show(*window, SW_SHOWNORMAL);
-        pump();
         return true;
+    }
+
+    // The registry scan the window started, run to its end with the tree it fills.
+    void read_registry() {
+        while (shell::run_idle_slice(*window)) {
+        }
     }
 
     HWND of(const platform::Control& control) const { return shell::window_of(*window, control); }

@@ -232,6 +232,13 @@ void on_command(Shell& shell, HWND control, UINT code) {
 bool on_notify(Shell& shell, const NMHDR& header, LRESULT& result) {
     result = 0;
     if (header.hwndFrom == shell.tree.window) {
+        // Also while rendering: opening a group is how its children reach the control.
+        if (header.code == TVN_ITEMEXPANDINGW) {
+            const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+            if (change.action & TVE_EXPAND)
+                show_children(shell, static_cast<platform::NodeId>(change.itemNew.lParam));
+            return false;
+        }
         if (shell.rendering) return false;
         if (header.code == TVN_SELCHANGEDW)
             node_selected(shell, reinterpret_cast<const NMTREEVIEWW&>(header));

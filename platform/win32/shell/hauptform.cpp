@@ -1,6 +1,8 @@
 #include "platform/win32/shell/hauptform.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <utility>
 
 #include "platform/win32/resources/resource_ids.h"
@@ -60,6 +62,8 @@ std::vector<ControlPlan> control_plans(ui::MainWindow& m) {
         {&m.label_subclass, K::label, SS_CENTER},
         {&m.list_collect, K::list, 0},
         {&m.label_nolist, K::label, SS_LEFT},
+        {&m.label_scan, K::label, SS_CENTER},
+        {&m.progress_scan, K::progress, 0},
         {&m.Frame1, K::frame, 0},
     };
 }
@@ -70,6 +74,7 @@ const wchar_t* class_of(ControlKind kind) {
         case ControlKind::edit: return WC_EDITW;
         case ControlKind::list: return WC_LISTVIEWW;
         case ControlKind::tree: return WC_TREEVIEWW;
+        case ControlKind::progress: return PROGRESS_CLASSW;
         default: return WC_BUTTONW;
     }
 }
@@ -94,6 +99,7 @@ DWORD style_of(ControlKind kind, const platform::Control& model) {
             return LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
         case ControlKind::tree:
             return TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
+        case ControlKind::progress: return PBS_SMOOTH;
     }
     return 0;
 }
@@ -460,6 +466,9 @@ Shell::~Shell() {
 
 std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instance) {
     if (!register_class(instance)) return nullptr;
+    // The progress bar's class; the program registers the others before any window is made.
+    const INITCOMMONCONTROLSEX progress{sizeof progress, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&progress);
     auto shell = std::make_unique<Shell>(model, instance);
     // Made at the origin, on the primary monitor; render gives it its size, place its position.
     CreateWindowExW(window_ex_style, window_class, L"", window_style, 0, 0, 0, 0, nullptr, nullptr,
@@ -479,14 +488,41 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
     return shell;
 }
 
-void load(Shell& shell) {
+namespace {
+
+// A slice of the scan lasts about this long: a key typed meanwhile waits at most that, and
+// the progress is drawn once a slice, which costs the scan next to nothing.
+constexpr auto scan_slice = std::chrono::milliseconds(40);
+// Keys read between looks at the clock.
+constexpr std::uint32_t keys_per_look = 32;
+
+bool read_registry_slice(Shell& shell, catalogue::RegistryScan& scan) {
+    bool more = true;
     at_message_boundary(
         [&] {
-            run_handler(shell, [](ui::MainWindow& model) { ui::Form_Load(model); });
+            run_handler(shell, [&](ui::MainWindow& model) {
+                const auto until = std::chrono::steady_clock::now() + scan_slice;
+                do more = ui::read_registry_slice(model, scan, keys_per_look);
+                while (more && std::chrono::steady_clock::now() < until);
+            });
+            return 0;
+        },
+        0);
+    return more;
+}
+
+}  // namespace
+
+void load(Shell& shell) {
+    auto scan = std::make_shared<catalogue::RegistryScan>(shell.model.services.registry);
+    at_message_boundary(
+        [&] {
+            run_handler(shell, [&scan](ui::MainWindow& model) { ui::begin_form_load(model, *scan); });
             use_font(shell, shell.font_faces);  // label_info has its version now
             return 0;
         },
         0);
+    shell.idle_work.push_back([&shell, scan] { return read_registry_slice(shell, *scan); });
 }
 
 void place(Shell& shell) { place(shell, work_area_of(shell.window)); }
@@ -539,16 +575,28 @@ HWND window_of(const Shell& shell, const platform::Control& control) {
     return &control == &shell.model.Hauptform ? shell.window : nullptr;
 }
 
+bool run_idle_slice(Shell& shell) {
+    if (shell.idle_work.empty() || !shell.window) return false;
+    // In turn: the work that ran goes to the back, or away when it is done.
+    auto work = std::move(shell.idle_work.front());
+    shell.idle_work.erase(shell.idle_work.begin());
+    if (work()) shell.idle_work.push_back(std::move(work));
+    return true;
+}
+
 int run_message_loop(Shell& shell) {
     shell.quit_on_destroy = true;
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (shell.window && translate_shortcut(shell, message)) continue;
-        if (shell.window && IsDialogMessageW(shell.window, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    for (;;) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+            if (shell.window && translate_shortcut(shell, message)) continue;
+            if (shell.window && IsDialogMessageW(shell.window, &message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!run_idle_slice(shell)) WaitMessage();
     }
-    return static_cast<int>(message.wParam);
 }
 
 }  // namespace tessaline::platform::win32::shell

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,7 +17,7 @@
 
 namespace tessaline::platform::win32::shell {
 
-enum class ControlKind { label, option, check, edit, push, frame, picture, list, tree };
+enum class ControlKind { label, option, check, edit, push, frame, picture, list, tree, progress };
 
 // One control model and its window, with what was last rendered into it so that a render
 // touches only what changed.
@@ -29,6 +30,7 @@ struct BoundControl {
     std::optional<Text> shown_caption;
     std::optional<Text> shown_tooltip;  // none until the control has a tool
     std::optional<bool> shown_visible;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> shown_progress;  // value, maximum
 };
 
 // A virtual report list: the ListView asks for the texts it draws, the model holds them.
@@ -44,10 +46,13 @@ struct BoundList {
     std::optional<std::pair<int, int>> tip_cell;  // row and column its tip was last given for
 };
 
+// The control holds every top-level node, and the children of a group only once it has
+// been opened (show_children).
 struct BoundTree {
     HWND window = nullptr;
     std::optional<std::uint64_t> shown_generation;
-    std::vector<HTREEITEM> items;  // by node id; an item's lParam holds its node id
+    std::vector<HTREEITEM> items;  // by node id, null until inserted; an item's lParam holds its node id
+    std::vector<bool> filled;      // by node id: its children are in the control
     std::optional<platform::NodeId> shown_selection;
 };
 
@@ -78,13 +83,18 @@ struct Shell {
     // the user's and reach no handler.
     bool rendering = false;
     bool quit_on_destroy = false;
+    // Work done between messages, a slice at a time, so that the window stays live while it
+    // runs: each call does a short piece and says whether more is left. The message loop
+    // runs them in turn while no message waits (run_idle_slice).
+    std::vector<std::function<bool()>> idle_work;
 };
 
 // Makes the hidden window with every control of the model (which the ui has given its
 // design geometry). Null when the window cannot be made.
 std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instance);
 
-// Runs Form_Load and renders its outcome.
+// Runs Form_Load up to the registry scan and renders its outcome; the scan is left to
+// idle_work, which reads it in slices and then fills the tree.
 void load(Shell& shell);
 
 // Fits the window to the work area of its monitor (fit), then places it by place_window
@@ -107,6 +117,9 @@ void show(Shell& shell, int show_command);
 // Renders every model into its control; then moves the focus if a handler asked for it.
 void render(Shell& shell);
 
+// Inserts the children of a top-level node into the control, once: when the group opens.
+void show_children(Shell& shell, platform::NodeId node);
+
 // The window of a control model; null for a model the shell does not know.
 HWND window_of(const Shell& shell, const platform::Control& control);
 
@@ -118,8 +131,12 @@ int text_width(HWND window, const Text& text);
 // What a report list leaves free either side of a cell's text.
 int cell_margins(HWND list);
 
+// Runs one slice of the next idle work, if there is any; false when none was left.
+bool run_idle_slice(Shell& shell);
+
 // Pumps messages until the window is closed; the window's shortcut keys first
-// (translate_shortcut), then Tab and the arrow keys move between controls.
+// (translate_shortcut), then Tab and the arrow keys move between controls. While no
+// message waits it runs the idle work.
 int run_message_loop(Shell& shell);
 
 }  // namespace tessaline::platform::win32::shell

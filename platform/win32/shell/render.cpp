@@ -5,6 +5,7 @@
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/unique_resource.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <utility>
 
@@ -114,6 +115,16 @@ bool has_caption(ControlKind kind) {
            kind == ControlKind::check || kind == ControlKind::push || kind == ControlKind::frame;
 }
 
+void render_progress(BoundControl& bound) {
+    const auto& bar = *static_cast<const platform::ProgressBar*>(bound.model);
+    const std::pair<std::uint32_t, std::uint32_t> shown{bar.value, bar.maximum};
+    if (bound.shown_progress == shown) return;
+    if (!bound.shown_progress || bound.shown_progress->second != bar.maximum)
+        SendMessageW(bound.window, PBM_SETRANGE32, 0, static_cast<LPARAM>(bar.maximum));
+    SendMessageW(bound.window, PBM_SETPOS, std::min(bar.value, bar.maximum), 0);
+    bound.shown_progress = shown;
+}
+
 void render_control(Shell& shell, BoundControl& bound) {
     const RECT rect = pixel_rect(shell, bound);
     if (!bound.shown_rect || !same_rect(*bound.shown_rect, rect)) {
@@ -129,6 +140,7 @@ void render_control(Shell& shell, BoundControl& bound) {
     if (bound.kind == ControlKind::edit && window_text(bound.window) != bound.model->caption)
         SetWindowTextW(bound.window, bound.model->caption.c_str());
     render_tooltip(shell, bound);
+    if (bound.kind == ControlKind::progress) render_progress(bound);
     if (bound.shown_visible != bound.model->visible) {
         ShowWindow(bound.window, bound.model->visible ? SW_SHOWNA : SW_HIDE);
         bound.shown_visible = bound.model->visible;
@@ -210,33 +222,50 @@ void render_list(Shell& shell, BoundList& list) {
 }
 
 HTREEITEM insert_node(HWND tree, HTREEITEM parent, const platform::TreeNode& node,
-                      platform::NodeId id) {
+                      platform::NodeId id, bool open) {
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;  // appending is the fast way; inserting in front is slow
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-    insert.item.state = node.expanded ? TVIS_EXPANDED : 0;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE | TVIF_CHILDREN;
+    insert.item.state = open ? TVIS_EXPANDED : 0;
     insert.item.stateMask = TVIS_EXPANDED;
     insert.item.pszText = const_cast<wchar_t*>(node.text.c_str());
     insert.item.lParam = static_cast<LPARAM>(id);
+    // A group shows its button before its children are in: they come when it is opened.
+    insert.item.cChildren = node.children.empty() ? 0 : 1;
     return reinterpret_cast<HTREEITEM>(
         SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
-// The whole tree anew, without drawing until it is done: roots in display order, each
-// followed by its children. A node the control refuses is left out, with its children.
+// A tree whose open groups hold more children than this shows them closed: inserting and
+// deleting items is what a keystroke in the find box waits for (30,000 cost 300 to 400 ms
+// under Wine), and a user does not read thousands of rows anyway.
+constexpr std::size_t open_children_limit = 300;
+
+// The groups the model has open, if their children together stay within the limit.
+bool opens_groups(const platform::TreeModel& model) {
+    std::size_t children = 0;
+    for (platform::NodeId root : model.roots)
+        if (model.nodes[root].expanded) children += model.nodes[root].children.size();
+    return children <= open_children_limit;
+}
+
+// The top-level nodes anew, without drawing until it is done, each open group followed by
+// its children; the children of the others come when they are opened (show_children). A node
+// the control refuses is left out, with its children.
 void rebuild_tree(Shell& shell) {
     const auto& model = shell.model.TreeView;
     HWND tree = shell.tree.window;
     SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     shell.tree.items.assign(model.nodes.size(), nullptr);
+    shell.tree.filled.assign(model.nodes.size(), false);
+    const bool open_groups = opens_groups(model);
     for (platform::NodeId root : model.roots) {
-        HTREEITEM item = insert_node(tree, TVI_ROOT, model.nodes[root], root);
-        if (!item) continue;
-        shell.tree.items[root] = item;
-        for (platform::NodeId child : model.nodes[root].children)
-            shell.tree.items[child] = insert_node(tree, item, model.nodes[child], child);
+        const auto& node = model.nodes[root];
+        const bool open = open_groups && node.expanded && !node.children.empty();
+        shell.tree.items[root] = insert_node(tree, TVI_ROOT, node, root, open);
+        if (open) show_children(shell, root);
     }
     SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tree, nullptr, TRUE);
@@ -244,6 +273,7 @@ void rebuild_tree(Shell& shell) {
     shell.tree.shown_selection.reset();
 }
 
+// The selected node in sight: a child's group is filled and opened first.
 void render_tree(Shell& shell) {
     const auto& model = shell.model.TreeView;
     HWND tree = shell.tree.window;
@@ -252,13 +282,28 @@ void render_tree(Shell& shell) {
     if (shell.tree.shown_generation != model.generation) rebuild_tree(shell);
     if (shell.tree.shown_selection == model.selected) return;
     HTREEITEM item = nullptr;
-    if (model.selected && *model.selected < shell.tree.items.size())
+    if (model.selected && *model.selected < shell.tree.items.size()) {
+        if (const auto parent = model.nodes[*model.selected].parent) {
+            show_children(shell, *parent);
+            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(shell.tree.items[*parent]));
+        }
         item = shell.tree.items[*model.selected];
+    }
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    if (item) SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
     shell.tree.shown_selection = model.selected;
 }
 
 }  // namespace
+
+void show_children(Shell& shell, platform::NodeId node) {
+    const auto& model = shell.model.TreeView;
+    auto& shown = shell.tree;
+    if (node >= shown.items.size() || !shown.items[node] || shown.filled[node]) return;
+    shown.filled[node] = true;
+    for (platform::NodeId child : model.nodes[node].children)
+        shown.items[child] = insert_node(shown.window, shown.items[node], model.nodes[child], child, false);
+}
 
 int text_width(HWND window, const Text& text) {
     const BorrowedDc borrowed = window_dc(window);

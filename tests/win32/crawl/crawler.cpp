@@ -187,6 +187,9 @@ int wmain(int argc, wchar_t** argv) {
     const Controls& c = crawl.controls;
     if (!c.tree || !c.progid || !c.description || !c.constants || !c.copy || !c.jump)
         give_up(crawl, "the window lacks a control the crawl needs");
+    // The window is shown while it reads the registry; the tree comes when that is done.
+    for (ULONGLONG until = GetTickCount64() + 60000; !step(crawl, c.tree, TVM_GETCOUNT, 0, 0); Sleep(100))
+        if (GetTickCount64() >= until) give_up(crawl, "no tree within 60 s");
     const struct {
         HWND grouping;
         bool constants;
