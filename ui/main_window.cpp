@@ -41,6 +41,13 @@ MainWindow::MainWindow(Services services_) : services(services_) {
     text_find.name = L"Find class";
     text_find.tooltip = find_tooltip({});
 
+    // Below it, in the space left above the option buttons: the indexing's progress, shown
+    // only while it runs.
+    place(label_indexing, 240, 900, 3255, 240);
+    label_indexing.visible = false;
+    place(progress_indexing, 240, 1155, 3255, 120);
+    progress_indexing.visible = false;
+
     captioned(button_progid, L"ProgID", 240, 1320, 1215, 375);
     button_progid.access_key = L'P';
     button_progid.tooltip = L"Group the list by object identifications";

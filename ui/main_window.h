@@ -35,6 +35,9 @@ struct MainWindow {
     platform::Control Hauptform;  // caption; geometry: the client area (and, once placed, its position)
     platform::Label label_info;
     platform::TextBox text_find;
+    // Under the find box while the member index is built: "Indexing 312 of 760 classes".
+    platform::Label label_indexing;
+    platform::ProgressBar progress_indexing;
     platform::OptionButton button_progid;
     platform::OptionButton button_description;
     platform::TreeModel TreeView;

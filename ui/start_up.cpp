@@ -28,6 +28,11 @@ void prepare_member_list(platform::ListModel& list, float list_width, std::span<
 
 }  // namespace
 
+void prepare_member_lists(MainWindow& window) {
+    for (const auto& plan : member_lists())
+        prepare_member_list(window.*plan.list, (window.*plan.width_from).geometry.width, plan.columns);
+}
+
 Text version_text() {
     return std::to_wstring(TESSALINE_VERSION_MAJOR) + L"." + std::to_wstring(TESSALINE_VERSION_MINOR);
 }
@@ -42,8 +47,7 @@ void begin_form_load(MainWindow& window, const catalogue::RegistryScan& scan) {
 
     window.label_nolist.visible = false;
 
-    for (const auto& plan : member_lists())
-        prepare_member_list(window.*plan.list, (window.*plan.width_from).geometry.width, plan.columns);
+    prepare_member_lists(window);
 
     window.TreeView.label_edit = false;
     window.TreeView.lines_at_root = true;

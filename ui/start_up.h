@@ -12,6 +12,10 @@ namespace tessaline::ui {
 // "1.1": the program's major and minor version.
 Text version_text();
 
+// Hides the four member lists and gives them their columns, as Form_Load does: a window
+// that shows classes without Form_Load (the indexer's) starts so.
+void prepare_member_lists(MainWindow& window);
+
 // Labels and prepares the lists, scans the registry, groups the table and builds the tree
 // by ProgID, which shows the first class. The window's placement comes after it.
 void Form_Load(MainWindow& window);

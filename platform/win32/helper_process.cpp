@@ -108,8 +108,6 @@ Text unique_pipe_name() {
            std::to_wstring(made++) + L"-" + std::to_wstring(GetTickCount64());
 }
 
-// A crash in the helper ends it at once, quietly: no error box, no debugger waits for
-// a click while its parent waits for an answer.
 LONG WINAPI end_quietly(EXCEPTION_POINTERS*) {
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;
@@ -136,13 +134,11 @@ std::string why_unanswered(HANDLE process, ULONGLONG deadline, DWORD call_limit_
 }  // namespace
 
 struct HelperChannel::Running {
-    UniqueHandle job;
-    ChildProcess process;
-    UniqueFile pipe;  // this side's end, overlapped
+    StartedHelper helper;
     UniqueHandle event;
 
     std::size_t move_some(bool writing, char* data, std::size_t size, ULONGLONG deadline) {
-        return win32::move_some(pipe.get(), event.get(), writing, data, size, deadline);
+        return win32::move_some(helper.pipe.get(), event.get(), writing, data, size, deadline);
     }
 };
 
@@ -165,20 +161,18 @@ HelperChannel::HelperChannel(Text command, DWORD call_limit_ms, DWORD start_limi
 
 HelperChannel::~HelperChannel() = default;
 
-void HelperChannel::start() {
-    auto running = std::make_unique<Running>();
+StartedHelper start_helper_process(const Text& command) {
+    StartedHelper started;
     const Text name = unique_pipe_name();
-    running->pipe = UniqueFile(CreateNamedPipeW(
+    started.pipe = UniqueFile(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 1 << 16,
         1 << 16, 0, nullptr));
-    if (!running->pipe) fail("CreateNamedPipe", HRESULT_FROM_WIN32(GetLastError()));
+    if (!started.pipe) fail("CreateNamedPipe", HRESULT_FROM_WIN32(GetLastError()));
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const UniqueFile theirs(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &inherited,
                                         OPEN_EXISTING, 0, nullptr));
     if (!theirs) fail("CreateFile of the helper's pipe", HRESULT_FROM_WIN32(GetLastError()));
-    running->event = UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!running->event) fail("CreateEvent", HRESULT_FROM_WIN32(GetLastError()));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -186,16 +180,24 @@ void HelperChannel::start() {
     startup.hStdInput = theirs.get();
     startup.hStdOutput = theirs.get();
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION started{};
-    Text line = command_;
+    PROCESS_INFORMATION process{};
+    Text line = command;
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started))
+                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
         fail("CreateProcess of the helper", HRESULT_FROM_WIN32(GetLastError()));
-    running->process = ChildProcess(started.hProcess);
-    const UniqueHandle thread(started.hThread);
-    running->job = kill_on_close_job();
-    if (running->job) AssignProcessToJobObject(running->job.get(), running->process.get());
+    started.process = ChildProcess(process.hProcess);
+    const UniqueHandle thread(process.hThread);
+    started.job = kill_on_close_job();
+    if (started.job) AssignProcessToJobObject(started.job.get(), started.process.get());
     ResumeThread(thread.get());
+    return started;
+}
+
+void HelperChannel::start() {
+    auto running = std::make_unique<Running>();
+    running->event = UniqueHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!running->event) fail("CreateEvent", HRESULT_FROM_WIN32(GetLastError()));
+    running->helper = start_helper_process(command_);
     ++starts_;
     // The helper says it is ready with an empty frame.
     std::string ready;
@@ -219,16 +221,20 @@ std::string HelperChannel::round_trip(const std::string& request) {
     if (send_frame(request, move) && receive_frame(answer, move)) return answer;
     // Crashed, stuck, too large or garbled: this helper is done with, and the failure says
     // which.
-    const std::string why = why_unanswered(running_->process.get(), deadline, call_limit_ms_);
+    const std::string why = why_unanswered(running_->helper.process.get(), deadline, call_limit_ms_);
     running_.reset();
     ++failures_;
     fail(why.c_str());
 }
 
-int serve_helper_requests(TypeLibReader& reader) {
+void guard_helper_process() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(end_quietly);
     end_above_memory_limit();
+}
+
+int serve_helper_requests(TypeLibReader& reader) {
+    guard_helper_process();
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     // Nothing else in this process may write into the answers.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/remote_type_library.h"
+#include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32 {
 
@@ -16,6 +17,17 @@ inline constexpr wchar_t helper_switch[] = L"--type-library-helper";
 
 // The command line that starts this program as its helper.
 Text own_helper_command();
+
+// A helper process as started: in a job that ends it when this side's last handle to the
+// job is closed, even when this process dies, and with this side's end of a pipe
+// (overlapped) whose other end is the helper's standard input and output.
+struct StartedHelper {
+    UniqueHandle job;
+    ChildProcess process;
+    UniqueFile pipe;
+};
+// Starts the command so; fails as ComponentFailure when it cannot.
+StartedHelper start_helper_process(const Text& command);
 
 // A channel to a helper process, started at the first round trip and kept. A helper that
 // dies (as it does above its memory limit, platform/win32/memory_limit.h), or does not answer
@@ -43,6 +55,11 @@ private:
     std::unique_ptr<Running> running_;
     int starts_ = 0, failures_ = 0;
 };
+
+// A crash in a helper ends it at once, quietly: no error box, no debugger waits for a
+// click while its parent waits for an answer; and it ends itself above its memory limit
+// (memory_limit.h). Set first thing in a helper.
+void guard_helper_process();
 
 // The helper's side: answers requests from its standard input on its standard output
 // through the component (the programs give oleaut32's) until the input ends. Returns the

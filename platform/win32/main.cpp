@@ -10,7 +10,9 @@
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
+#include "platform/win32/shell/indexing.h"
 #include "platform/win32/helper_process.h"
+#include "platform/win32/indexer_process.h"
 #include "platform/win32/type_library_win32.h"
 #include "platform/win32/unique_resource.h"
 #include "platform/win32/variant_win32.h"
@@ -38,6 +40,9 @@ int run_window(HINSTANCE instance, int show_command) {
     shell::load(*window);
     shell::place(*window);
     shell::show(*window, show_command);
+    // Declared after the window: the indexer is ended first.
+    shell::WindowIndexing indexing(own_indexer_command());
+    shell::index_when_loaded(*window, indexing);
     return shell::run_message_loop(*window);
 }
 
@@ -50,6 +55,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show_com
     if (arguments && std::wstring_view(arguments) == helper_switch) {
         OleTypeLibReader oleaut32;
         return serve_helper_requests(oleaut32);
+    }
+    if (arguments && std::wstring_view(arguments) == index_helper_switch) {
+        OleTypeLibReader oleaut32;
+        return serve_index_requests(oleaut32);
     }
     try {
         return run_window(instance, show_command);

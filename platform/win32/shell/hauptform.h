@@ -56,6 +56,15 @@ struct BoundTree {
     std::optional<platform::NodeId> shown_selection;
 };
 
+// Work of the window that comes from outside it, which the message loop waits for with its
+// messages: the handles that say there is some, and a time at which it is due without
+// them. Each call of work does a bounded part of it, so that no message waits long.
+struct LoopWork {
+    std::function<std::vector<HANDLE>()> handles;
+    std::function<std::optional<ULONGLONG>()> due;  // a GetTickCount64 time; nothing: none
+    std::function<void()> work;
+};
+
 struct Shell {
     Shell(ui::MainWindow& model, HINSTANCE instance) : model(model), instance(instance) {}
     Shell(const Shell&) = delete;
@@ -87,6 +96,8 @@ struct Shell {
     // runs: each call does a short piece and says whether more is left. The message loop
     // runs them in turn while no message waits (run_idle_slice).
     std::vector<std::function<bool()>> idle_work;
+    // Work the message loop waits for with the messages (the indexer's pipe).
+    std::vector<LoopWork> awaited;
 };
 
 // Makes the hidden window with every control of the model (which the ui has given its
@@ -135,8 +146,10 @@ int cell_margins(HWND list);
 bool run_idle_slice(Shell& shell);
 
 // Pumps messages until the window is closed; the window's shortcut keys first
-// (translate_shortcut), then Tab and the arrow keys move between controls. While no
-// message waits it runs the idle work.
+// (translate_shortcut), then Tab and the arrow keys move between controls. Between them it
+// does the awaited work whose handles are set or whose time has come, waiting on its
+// handles and the messages at once (MsgWaitForMultipleObjectsEx), and, while no message
+// waits, the idle work.
 int run_message_loop(Shell& shell);
 
 }  // namespace tessaline::platform::win32::shell

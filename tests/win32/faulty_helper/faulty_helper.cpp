@@ -3,12 +3,15 @@
 // it from ever answering, "quit:" ends it quietly, "grow:" makes it take memory as a
 // runaway loader does, 64 KB at a time, up to 1 GB (twice its limit, and bounded so that a
 // helper that is not stopped cannot take the machine's memory), and then never answer;
-// every other path it serves as the programs' helper does.
+// every other path it serves as the programs' helper does. With the indexer's switch it is
+// an indexer that fails so.
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/win32/helper_process.h"
+#include "platform/win32/indexer_process.h"
 #include "platform/win32/type_library_win32.h"
 
 namespace {
@@ -36,5 +39,7 @@ struct FaultyReader final : platform::TypeLibReader {
 
 int main() {
     FaultyReader reader;
+    if (std::wcsstr(GetCommandLineW(), platform::win32::index_helper_switch))
+        return platform::win32::serve_index_requests(reader);
     return platform::win32::serve_helper_requests(reader);
 }

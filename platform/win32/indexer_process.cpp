@@ -1,0 +1,194 @@
+#include "platform/win32/indexer_process.h"
+
+#include <exception>
+
+#include "platform/clipboard.h"
+#include "platform/failed_opens.h"
+#include "platform/win32/file_stamp.h"
+#include "platform/win32/com_failure.h"
+#include "platform/win32/registry_win32.h"
+#include "platform/win32/variant_win32.h"
+#include "ui/indexing.h"
+#include "ui/main_window.h"
+#include "ui/start_up.h"
+
+namespace tessaline::platform::win32 {
+namespace {
+
+constexpr DWORD largest_write = 1u << 20;
+
+UniqueHandle manual_reset_event() {
+    UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event) fail("CreateEvent", HRESULT_FROM_WIN32(GetLastError()));
+    return event;
+}
+
+// The indexer's side writes and reads its standard handles as they come, without limits:
+// the window ends it when it takes too long.
+bool write_all(HANDLE pipe, const std::string& bytes) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        DWORD moved = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - sent, largest_write));
+        if (!WriteFile(pipe, bytes.data() + sent, chunk, &moved, nullptr) || moved == 0) return false;
+        sent += moved;
+    }
+    return true;
+}
+
+bool read_message(HANDLE pipe, std::string& message) {
+    FrameSplitter frames;
+    std::string piece(std::size_t{1} << 16, '\0');
+    for (;;) {
+        if (auto whole = frames.next()) {
+            message = std::move(*whole);
+            return true;
+        }
+        DWORD moved = 0;
+        if (!ReadFile(pipe, piece.data(), static_cast<DWORD>(piece.size()), &moved, nullptr) || moved == 0)
+            return false;
+        frames.add(piece.data(), moved);
+    }
+}
+
+// The indexer composes clip texts never: nothing is copied.
+struct NoClipboard final : Clipboard {
+    bool replace_text(const Text&) override { return false; }
+};
+
+}  // namespace
+
+Text own_indexer_command() {
+    Text command = own_helper_command();
+    const auto at = command.rfind(helper_switch);
+    if (at == Text::npos) return Text();
+    return command.replace(at, Text(helper_switch).size(), index_helper_switch);
+}
+
+IndexerProcess::IndexerProcess(const Text& command, const std::vector<IndexedRecord>& classes)
+    : outgoing_(frame(classes_message(classes))),
+      write_event_(manual_reset_event()),
+      read_event_(manual_reset_event()) {
+    helper_ = start_helper_process(command);
+    write_.hEvent = write_event_.get();
+    read_.hEvent = read_event_.get();
+    write_on();
+    std::vector<ClassListing> none;
+    read_on(none);
+}
+
+IndexerProcess::~IndexerProcess() {
+    // The buffers must outlive every transfer that may still write into them.
+    CancelIoEx(helper_.pipe.get(), nullptr);
+    DWORD moved = 0;
+    if (writing_) GetOverlappedResult(helper_.pipe.get(), &write_, &moved, TRUE);
+    if (reading_) GetOverlappedResult(helper_.pipe.get(), &read_, &moved, TRUE);
+}
+
+std::vector<HANDLE> IndexerProcess::events() const {
+    std::vector<HANDLE> events;
+    if (reading_) events.push_back(read_event_.get());
+    if (writing_) events.push_back(write_event_.get());
+    return events;
+}
+
+// Goes on with sending the classes: a write that finished is counted and the next begun.
+void IndexerProcess::write_on() {
+    HANDLE pipe = helper_.pipe.get();
+    for (;;) {
+        if (writing_) {
+            DWORD moved = 0;
+            if (!GetOverlappedResult(pipe, &write_, &moved, FALSE)) {
+                if (GetLastError() == ERROR_IO_INCOMPLETE) return;
+                moved = 0;
+                sent_ = outgoing_.size();  // the pipe broke: the reading side sees the end
+            }
+            writing_ = false;
+            sent_ += moved;
+        }
+        if (sent_ >= outgoing_.size()) {
+            outgoing_ = std::string();
+            return;
+        }
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(outgoing_.size() - sent_, largest_write));
+        if (!WriteFile(pipe, outgoing_.data() + sent_, chunk, nullptr, &write_) &&
+            GetLastError() != ERROR_IO_PENDING) {
+            sent_ = outgoing_.size();
+            continue;
+        }
+        writing_ = true;
+    }
+}
+
+// Takes what one finished read brought and begins the next; false when nothing more has
+// come yet or the pipe broke.
+bool IndexerProcess::read_on(std::vector<ClassListing>& listings) {
+    HANDLE pipe = helper_.pipe.get();
+    if (reading_) {
+        DWORD moved = 0;
+        if (!GetOverlappedResult(pipe, &read_, &moved, FALSE)) {
+            if (GetLastError() == ERROR_IO_INCOMPLETE) return false;
+            reading_ = false;
+            ended_ = true;
+            return false;
+        }
+        reading_ = false;
+        frames_.add(incoming_.data(), moved);
+        while (auto message = frames_.next()) {
+            if (!ready_ && message->empty())
+                ready_ = true;
+            else
+                listings.push_back(read_listing_message(*message));
+        }
+    }
+    if (ended_) return false;
+    if (!ReadFile(pipe, incoming_.data(), static_cast<DWORD>(incoming_.size()), nullptr, &read_) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        ended_ = true;
+        return false;
+    }
+    reading_ = true;
+    return true;
+}
+
+std::vector<ClassListing> IndexerProcess::take(DWORD budget_ms) {
+    write_on();
+    std::vector<ClassListing> listings;
+    const ULONGLONG until = GetTickCount64() + budget_ms;
+    while (read_on(listings) && GetTickCount64() < until) {
+    }
+    return listings;
+}
+
+int serve_index_requests(TypeLibReader& reader) {
+    guard_helper_process();
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    // Nothing else in this process may write into the listings.
+    SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+    SetStdHandle(STD_INPUT_HANDLE, nullptr);
+    if (!write_all(output, frame(std::string()))) return 1;
+    std::string message;
+    if (!read_message(input, message)) return 1;
+    const auto classes = read_classes_message(message);
+
+    Win32Registry registry;
+    OleVariants variants;
+    NoClipboard clipboard;
+    FailedOpensKept opens(reader, stamp_of);
+    ui::MainWindow window({registry, opens, variants, clipboard});
+    ui::prepare_member_lists(window);
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        ClassListing listing;
+        // A class whose showing fails in the window shows nothing new there: none of its
+        // rows are indexed, and the indexing goes on.
+        try {
+            listing = ui::list_class(window, ui::record_of(classes[i]));
+        } catch (const std::exception&) {
+        }
+        listing.ordinal = static_cast<std::uint32_t>(i);
+        if (!write_all(output, frame(listing_message(listing)))) return 1;
+    }
+    return 0;
+}
+
+}  // namespace tessaline::platform::win32
