@@ -103,8 +103,8 @@ std::optional<Text> wide_integer(std::uint64_t magnitude, bool negative) {
     return (negative ? L"-" : L"") + std::to_wstring(magnitude);
 }
 
-// Basic reads a Currency literal as a Double: it is one only when the Double holds the
-// value exactly, in sixteenths (10,000 = 16 x 625) of at most 53 bits.
+// A script reads a Currency's digits as a Double: they are its literal only when the Double
+// holds the value exactly, in sixteenths (10,000 = 16 x 625) of at most 53 bits.
 std::optional<Text> currency_literal(std::int64_t scaled) {
     if (scaled % 625 != 0) return std::nullopt;
     const auto sixteenths = scaled / 625;
