@@ -27,6 +27,7 @@ bool add_record(ClassTable& table, ClassRecord record) {
     if (!table.records.empty() && text_less(record.progid, table.records.back().progid))
         table.sorted_by_progid = false;
     table.records.push_back(std::move(record));
+    ++table.generation;
     return true;
 }
 
@@ -38,6 +39,7 @@ const ClassRecord* find_record(const ClassTable& table, const Text& key) {
 void sort_by_progid(ClassTable& table) {
     if (table.sorted_by_progid) return;
     table.sorted_by_progid = true;
+    ++table.generation;
     auto& records = table.records;
     const std::size_t n = records.size();
     // text_less, with each ProgID folded once rather than at every comparison: folded

@@ -1,6 +1,7 @@
 #pragma once
 // The class table: one record per ProgID found by the scan, keyed by record_key.
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct ClassTable {
     std::vector<ClassRecord> records;                 // in table order
     std::unordered_map<Text, std::size_t> by_key;     // record_key -> index
     bool sorted_by_progid = true;                     // kept by add_record and sort_by_progid
+    std::uint64_t generation = 0;                     // changes with every record added or moved
 };
 
 // Appends the record; a record whose key is already in the table is not added (false).

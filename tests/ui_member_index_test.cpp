@@ -200,6 +200,22 @@ TEST(MemberFind, ConstantsAreTickedOnlyWhileAClassFoundByAConstantIsShown) {
     EXPECT_EQ(w.list_method.selected_rows, std::vector<std::size_t>{1});
 }
 
+TEST(MemberFind, RecordsMovedByASortAreFoundWhereTheyAreNow) {
+    Indexed f;
+    auto& w = f.window;
+    // A record added out of order, then a keystroke, then the sort that a scan ends with.
+    catalogue::ClassRecord early;
+    early.clsid = L"{00000001-0000-0000-0000-000000000000}";
+    early.progid = L"Aaa";
+    ASSERT_TRUE(catalogue::add_record(w.table, early));
+    f.type(L".refresh");
+    ASSERT_EQ(f.roots(), std::vector<Text>{L"Aardvark"});
+    catalogue::mark_groups(w.table);
+    ASSERT_EQ(w.table.records.front().progid, L"Aaa");
+    f.type(L".refres");
+    EXPECT_EQ(f.roots(), std::vector<Text>{L"Aardvark"});
+}
+
 TEST(MemberFind, NewRowsNarrowTheTreeAnewAndKeepTheUsersSelection) {
     WindowFixture f;
     f.add_world();

@@ -154,9 +154,10 @@ const IndexedClass* indexed_class(const MemberIndex& index, const Text& record_k
 }
 
 void align_with_table(MemberIndex& index, const catalogue::ClassTable& table) {
-    if (index.of_record.size() != table.records.size()) {
+    if (index.of_record.size() != table.records.size() || index.aligned_table != table.generation) {
         index.of_record.assign(table.records.size(), MemberIndex::no_class);
         index.aligned = 0;
+        index.aligned_table = table.generation;
     }
     for (; index.aligned < index.classes.size(); ++index.aligned) {
         // A key the table does not hold is a class of no record: nothing to place.

@@ -67,13 +67,15 @@ struct MemberIndex {
     static constexpr std::size_t no_class = static_cast<std::size_t>(-1);
     std::vector<std::size_t> of_record;
     std::size_t aligned = 0;
+    std::uint64_t aligned_table = 0;  // the table's generation of_record was made for
 };
 
 // Adds the class's rows, or replaces those it had.
 void set_class_rows(MemberIndex& index, const Text& record_key, std::vector<IndexedRow> rows);
 // The class's entry; null when it is not indexed.
 const IndexedClass* indexed_class(const MemberIndex& index, const Text& record_key);
-// Brings of_record up to date with the table (which never changes after start-up).
+// Brings of_record up to date with the table: the classes added since, or all of them anew
+// when the table has changed (during a start-up in slices).
 void align_with_table(MemberIndex& index, const catalogue::ClassTable& table);
 
 // A member form prepared for one pass over the index (one keystroke).
