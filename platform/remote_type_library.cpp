@@ -11,6 +11,7 @@ namespace tessaline::platform {
 // What an opened library answers about itself; kept and shared, so only read.
 struct LibraryState {
     Text requested;  // the path it was opened by: searches name the library by it
+    std::optional<std::string> refusal;  // the other side's failed answer: why it holds none
     Fallible<Text> file_path = Text();
     Fallible<std::vector<CoClassEntry>> coclasses = std::vector<CoClassEntry>();
     Fallible<std::vector<InterfaceEntry>> interfaces = std::vector<InterfaceEntry>();
@@ -47,11 +48,13 @@ void put_failure(Writer& out, const ComponentFailure& failure) {
     out.text(from_utf8(failure.what()));
 }
 
-[[noreturn]] void fail_as_answered(Reader& in) {
+std::string reason_answered(Reader& in) {
     const Text why = in.text();
     in.end();
-    throw ComponentFailure(to_utf8(why));
+    return to_utf8(why);
 }
+
+[[noreturn]] void fail_as_answered(Reader& in) { throw ComponentFailure(reason_answered(in)); }
 
 void put_params(Writer& out, const ParamSet& set) {
     out.value(set.optional_count);
@@ -327,17 +330,25 @@ std::unique_ptr<TypeLibrary> RemoteTypeLibReader::new_library() {
 std::shared_ptr<const LibraryState> RemoteTypeLibReader::open(const Text& path, bool as_loaded) {
     // A library refused for the session fails at once, kept or not.
     refuse_if_failed_twice(path);
-    return (as_loaded ? loaded_ : opened_).open(path, [&](const Text&) {
+    // A failed answer is kept as the component keeps it, while the file is unchanged; a
+    // round trip that found no answer passes on and keeps nothing.
+    auto state = (as_loaded ? loaded_ : opened_).open(path, [&](const Text&) {
         Writer out;
         out.value(as_loaded ? Request::load_file : Request::open_file);
         out.text(path);
         const std::string answer = ask(path, out.take());
         Reader in(answer);
-        if (!in.flag()) fail_as_answered(in);
-        LibraryState state = get_library(in, path);
+        if (!in.flag()) {
+            LibraryState refused;
+            refused.refusal = reason_answered(in);
+            return refused;
+        }
+        LibraryState opened = get_library(in, path);
         in.end();
-        return state;
+        return opened;
     });
+    if (state->refusal) throw ComponentFailure(*state->refusal);
+    return state;
 }
 
 std::string RemoteTypeLibReader::ask(const Text& path, const std::string& request) {

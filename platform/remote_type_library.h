@@ -11,8 +11,8 @@
 // The other side keeps the last libraries it opened for the searches that follow, and
 // opens one again when it has lost it (say, it was started afresh); a library asked to be
 // opened is always opened afresh. This side keeps the answers to the last opens while
-// their files are unchanged, as the component keeps its libraries, so that the next class
-// of the same library is opened without a round trip.
+// their files are unchanged (a failed one too), as the component keeps its libraries, so
+// that the next class of the same library is opened without a round trip.
 #include <cstddef>
 #include <map>
 #include <memory>

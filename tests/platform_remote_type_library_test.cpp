@@ -314,8 +314,8 @@ TEST(RemoteTypeLibrary, AFailedAnswerSaysWhy) {
 }
 
 // With stamps, the answer to opening an unchanged file is kept, apart for each way of
-// opening it: the next library of it costs no round trip. A changed file, one without a
-// stamp, a failed open and a library left unanswered are asked for (or fail) as before.
+// opening it, a failed answer too: the next library of it costs no round trip. A changed
+// file, one without a stamp and a library left unanswered are asked for (or fail) as before.
 TEST(RemoteTypeLibrary, KeepsTheOpenAnswersOfUnchangedFiles) {
     FakeReader direct = rich_reader(), served = rich_reader();
     Loopback channel(served);
@@ -346,7 +346,8 @@ TEST(RemoteTypeLibrary, KeepsTheOpenAnswersOfUnchangedFiles) {
         {"the file changed", [&] { write_times[file] = 2; open(); }, 1},
         {"then unchanged", [&] { open(); }, 0},
         {"a file without a stamp, twice", [&] { fails(), fails(); }, 2},
-        {"a failed open is not kept", [&] { write_times[missing] = 1, fails(), fails(); }, 2},
+        {"a failed answer is kept too", [&] { write_times[missing] = 1, fails(), fails(); }, 1},
+        {"and asked for again once the file changed", [&] { write_times[missing] = 2, fails(); }, 1},
     };
     for (const auto& c : cases) {
         const int before = channel.trips;

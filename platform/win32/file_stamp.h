@@ -6,8 +6,8 @@
 
 namespace tessaline::platform::win32 {
 
-// Nothing for an empty path, or when the attributes cannot be read (a missing file, or a
-// path with a resource number after the file's name).
+// Nothing for an empty path, or when the attributes cannot be read (a missing file). A path
+// with a resource number after the file's name has the file's stamp under the whole path.
 std::optional<FileStamp> stamp_of(const Text& path);
 
 // The stamp of the file that a library's path names, found as the component finds it

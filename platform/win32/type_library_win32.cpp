@@ -31,6 +31,7 @@ struct TypeEntry {
 struct LoadedLibrary {
     Text path;
     ComPtr<ITypeLib> library;
+    std::string refusal;  // why the file holds no library to read; empty when it holds one
     LibraryVersion version;
     std::vector<TypeEntry> types;
 };
@@ -68,8 +69,21 @@ LoadedLibrary read_library(const Text& path) {
     return loaded;
 }
 
+// A file that holds no library is kept as such while it is unchanged, as a library is: the
+// walk over a server file's libraries asks for the one past its last at every inspection.
 std::shared_ptr<const LoadedLibrary> load(LibraryCache<LoadedLibrary>& cache, const Text& path) {
-    return cache.open(server_file_path(path), read_library);
+    auto loaded = cache.open(server_file_path(path), [](const Text& file) {
+        try {
+            return read_library(file);
+        } catch (const ComponentFailure& failure) {
+            LoadedLibrary refused;
+            refused.path = file;
+            refused.refusal = failure.what();
+            return refused;
+        }
+    });
+    if (!loaded->refusal.empty()) throw ComponentFailure(loaded->refusal);
+    return loaded;
 }
 
 Text guid_text(const GUID& guid) {

@@ -110,6 +110,35 @@ TEST_F(LibraryCacheTest, AFailedReadOrAMissingFileKeepsNothing) {
     EXPECT_EQ(reads, 3);
 }
 
+// A TYPELIB resource of a file is stamped as its file, under its own path, so that each is
+// kept apart; nothing is stamped that is not there.
+TEST(FileStamps, AResourceHasItsFilesStampUnderItsOwnPath) {
+    const Text file = L"C:\\windows\\system32\\vbscript.dll";
+    const auto own = platform::win32::stamp_of(file);
+    ASSERT_TRUE(own);
+    const auto third = platform::win32::stamp_of(file + L"\\3");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->path, file + L"\\3");
+    EXPECT_EQ(third->write_time, own->write_time);
+    EXPECT_EQ(third->size, own->size);
+    EXPECT_FALSE(same_file(*own, *third));
+    for (const Text& missing : {file + L"\\x", file + L"\\0", Text(L"C:\\no-such.dll\\2"), Text()})
+        EXPECT_FALSE(platform::win32::stamp_of(missing)) << to_utf8(missing);
+}
+
+// Through the component: a file that held no library and then holds one is read afresh.
+TEST(LibraryCacheReader, AFileThatComesToHoldALibraryIsReadAfresh) {
+    const Text folder = scratch_folder(L"library_cache_refused");
+    const Text file = folder + L"\\later.tlb";
+    write_file(file, "not yet");
+    platform::win32::OleTypeLibReader reader;
+    EXPECT_THROW(reader.library_from_file(file), platform::ComponentFailure);
+    EXPECT_THROW(reader.library_from_file(file), platform::ComponentFailure);
+    ASSERT_TRUE(CopyFileW(fixture_library(L"widgets").c_str(), file.c_str(), FALSE));
+    ASSERT_TRUE(test::touch(file));
+    EXPECT_EQ(reader.library_from_file(file)->coclass_entries().size(), 3u);
+}
+
 // Through the component: a library file replaced by another one is read afresh.
 TEST(LibraryCacheReader, AReplacedLibraryFileShowsItsNewClasses) {
     const Text folder = scratch_folder(L"library_cache_reader");
