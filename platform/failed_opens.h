@@ -2,7 +2,8 @@
 // A reader that remembers the files that held no library while they are unchanged: the
 // indexer opens the server file of every class, and many classes share a server that holds
 // none (a system DLL), whose file the component would otherwise check again at every one.
-// The window's own reader keeps no failure: there a file may be mended between two looks.
+// The component keeps a failure only among its last few files, as it keeps its libraries;
+// this keeps every one.
 #include <memory>
 #include <utility>
 #include <vector>
