@@ -3,11 +3,13 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string_view>
 
 #include "platform/win32/clipboard_win32.h"
 #include "platform/win32/file_stamp.h"
 #include "platform/win32/registry_win32.h"
+#include "platform/win32/settings_file.h"
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/hauptform.h"
 #include "platform/win32/shell/indexing.h"
@@ -38,12 +40,22 @@ int run_window(HINSTANCE instance, int show_command) {
     if (!window) return 1;
     clipboard.set_owner(window->window);
     shell::load(*window);
-    shell::place(*window);
+    // Where the user left off, where it still can be: else start-up as it always is.
+    const tessaline::Text folder = settings_folder();
+    const auto kept = load_settings(folder);
+    if (kept) shell::restore_when_loaded(*window, *kept);
+    if (!kept || !kept->place || !shell::place_at(*window, {kept->place->left, kept->place->top}))
+        shell::place(*window);
     shell::show(*window, show_command);
     // Declared after the window: the indexer is ended first.
     shell::WindowIndexing indexing(own_indexer_command());
     shell::index_when_loaded(*window, indexing);
-    return shell::run_message_loop(*window);
+    const int status = shell::run_message_loop(*window);
+    std::optional<tessaline::ui::ScreenPoint> place;
+    if (window->closed_at) place = tessaline::ui::ScreenPoint{window->closed_at->x, window->closed_at->y};
+    // Closing ends the program however the file fares: there is nothing to tell the user.
+    save_settings(folder, tessaline::ui::settings_to_keep(model, place, kept));
+    return status;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/events.h"
 #include "platform/win32/unique_resource.h"
+#include "ui/indexing.h"
 #include "ui/member_lists.h"
+#include "ui/settings.h"
 #include "ui/start_up.h"
 
 namespace tessaline::platform::win32::shell {
@@ -382,6 +384,21 @@ void move_focus_as_a_dialog(const Shell& shell, WPARAM wparam, bool to_control) 
         SetFocus(next);
 }
 
+// A minimised window's own rectangle is off the screen; its normal one is where it comes
+// back to (in workspace coordinates: the screen's, but for a taskbar at the top or left).
+std::optional<POINT> top_left_of(HWND window) {
+    RECT outer{};
+    if (IsIconic(window)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (!GetWindowPlacement(window, &placement)) return std::nullopt;
+        outer = placement.rcNormalPosition;
+    } else if (!GetWindowRect(window, &outer)) {
+        return std::nullopt;
+    }
+    return POINT{outer.left, outer.top};
+}
+
 LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_COMMAND:
@@ -418,6 +435,7 @@ LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, L
             }
             break;
         case WM_DESTROY:
+            shell->closed_at = top_left_of(window);
             shell->rendering = true;  // the controls' last notifications are no events
             if (shell->quit_on_destroy) PostQuitMessage(0);
             return 0;
@@ -527,6 +545,19 @@ void load(Shell& shell) {
     shell.idle_work.push_back([&shell, scan] { return read_registry_slice(shell, *scan); });
 }
 
+void restore_when_loaded(Shell& shell, const ui::Settings& settings) {
+    shell.idle_work.push_back([&shell, settings] {
+        if (!ui::classes_known(shell.model)) return true;  // its turn again after a slice of the scan
+        at_message_boundary(
+            [&] {
+                run_handler(shell, [&](ui::MainWindow& model) { ui::restore_settings(model, settings); });
+                return 0;
+            },
+            0);
+        return false;
+    });
+}
+
 void place(Shell& shell) { place(shell, work_area_of(shell.window)); }
 
 void place(Shell& shell, const RECT& work) {
@@ -548,6 +579,22 @@ void place(Shell& shell, const RECT& work) {
                  twips_to_pixels(dpi, placed.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A third down the screen may reach under a taskbar: the window stays on the work area.
     keep_on_work_area(shell, work);
+}
+
+bool place_at(Shell& shell, POINT top_left) {
+    HMONITOR monitor = MonitorFromPoint(top_left, MONITOR_DEFAULTTONULL);
+    if (!monitor) return false;
+    const RECT work = work_area_of(monitor);
+    fit(shell, work);
+    RECT outer{};
+    GetWindowRect(shell.window, &outer);
+    const ui::ScreenRect placed{top_left.x, top_left.y, top_left.x + (outer.right - outer.left),
+                                top_left.y + (outer.bottom - outer.top)};
+    if (!ui::lies_within(placed, {work.left, work.top, work.right, work.bottom})) return false;
+    shell.model.Hauptform.geometry.left = pixels_to_twips(shell.dpi, top_left.x);
+    shell.model.Hauptform.geometry.top = pixels_to_twips(shell.dpi, top_left.y);
+    SetWindowPos(shell.window, nullptr, top_left.x, top_left.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void use_font(Shell& shell, const std::vector<Text>& faces) {

@@ -14,6 +14,7 @@
 
 #include "platform/win32/shell/fonts.h"
 #include "ui/main_window.h"
+#include "ui/settings.h"
 
 namespace tessaline::platform::win32::shell {
 
@@ -98,6 +99,8 @@ struct Shell {
     std::vector<std::function<bool()>> idle_work;
     // Work the message loop waits for with the messages (the indexer's pipe).
     std::vector<LoopWork> awaited;
+    // The window's top left corner as it was closed (where it was before being minimised).
+    std::optional<POINT> closed_at;
 };
 
 // Makes the hidden window with every control of the model (which the ui has given its
@@ -108,11 +111,20 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
 // idle_work, which reads it in slices and then fills the tree.
 void load(Shell& shell);
 
+// Once the scan is read: the grouping, Constants and class kept from the last run
+// (restore_settings), before anything else that waits for the classes.
+void restore_when_loaded(Shell& shell, const ui::Settings& settings);
+
 // Fits the window to the work area of its monitor (fit), then places it by place_window
 // with its outer size and the screen's, in twips, and keeps it on that work area.
 void place(Shell& shell);
 // The same on the work area given (in pixels).
 void place(Shell& shell, const RECT& work_area);
+
+// Places the window at a kept top left corner (in pixels), fitted to the work area of the
+// monitor there, where the whole window then lies on that work area; false, the window
+// not moved, where no monitor is there now or it would reach over an edge.
+bool place_at(Shell& shell, POINT top_left);
 
 // Draws the layout, fonts included, at the highest pixels per inch up to the monitor's DPI
 // at which the whole window fits that work area (in pixels), and renders it.

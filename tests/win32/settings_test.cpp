@@ -1,0 +1,215 @@
+// The settings file on disk and the program that keeps where the user left off: written on
+// closing, restored on the next start. Every file lives in a folder of the test's own.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/settings_file.h"
+#include "platform/win32/unique_resource.h"
+#include "tests/win32/build_paths.h"
+#include "tests/win32/window_fixture.h"
+
+namespace tessaline::test {
+namespace {
+
+using namespace platform::win32;
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string contents(const std::wstring& path) {
+    const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes(4096, '\0');
+    DWORD read = 0;
+    if (!file || !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) return {};
+    bytes.resize(read);
+    return bytes;
+}
+
+void put(const std::wstring& path, const std::string& bytes) {
+    const UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+}
+
+// A fresh folder under the temporary one, gone again with the test.
+struct Folder {
+    Folder() {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        path = std::wstring(temp) + L"tessaline-settings-" + std::to_wstring(GetCurrentProcessId());
+        remove();
+    }
+    ~Folder() { remove(); }
+    void remove() const {
+        for (const wchar_t* suffix : {L"", L".new", L".damaged"})
+            DeleteFileW((file() + suffix).c_str());
+        RemoveDirectoryW(path.c_str());
+    }
+    std::wstring file() const { return path + L"\\" + settings_file_name(); }
+    std::wstring path;
+};
+
+TEST(SettingsFile, IsWrittenWholeAndADamagedOneIsSetAside) {
+    const Folder folder;
+    EXPECT_FALSE(load_settings(folder.path)) << "no folder yet";
+    EXPECT_FALSE(exists(folder.path)) << "reading makes no folder";
+
+    const ui::Settings kept{ui::ScreenPoint{-300, 20}, true, true, L"Scripting.Dictionary", L"IDictionary"};
+    ASSERT_TRUE(save_settings(folder.path, kept));
+    EXPECT_FALSE(exists(folder.file() + L".new")) << "the temporary file is renamed over the old one";
+    EXPECT_EQ(load_settings(folder.path), kept);
+    // Written again over the old file.
+    const ui::Settings next{std::nullopt, false, false, L"", L""};
+    ASSERT_TRUE(save_settings(folder.path, next));
+    EXPECT_EQ(load_settings(folder.path), next);
+
+    const std::string cut = contents(folder.file()).substr(0, 30);
+    put(folder.file(), cut);
+    EXPECT_FALSE(load_settings(folder.path));
+    EXPECT_FALSE(exists(folder.file())) << "set aside";
+    EXPECT_EQ(contents(folder.file() + L".damaged"), cut);
+    EXPECT_FALSE(load_settings(folder.path)) << "nothing left to read";
+
+    // The build's own file: a foreign build's name is not read.
+    EXPECT_EQ(settings_file_name(), sizeof(void*) == 8 ? L"settings-win64.txt" : L"settings-win32.txt");
+}
+
+TEST(SettingsFile, TheFolderIsTheSeamsOrTheUsersLocalApplicationData) {
+    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", L"C:\\elsewhere");
+    EXPECT_EQ(settings_folder(), L"C:\\elsewhere");
+    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", nullptr);
+    const std::wstring folder = settings_folder();
+    EXPECT_TRUE(folder.ends_with(L"\\Tessaline")) << std::string(folder.begin(), folder.end());
+    EXPECT_GT(folder.size(), std::wstring(L"\\Tessaline").size());
+}
+
+}  // namespace
+}  // namespace tessaline::test
+
+namespace tessaline::window_test {
+namespace {
+
+POINT top_left(HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    return {outer.left, outer.top};
+}
+
+TEST_F(WindowTest, AKeptPlaceIsTakenOnlyWhereTheWindowLiesOnAWorkArea) {
+    HWND window = w.window->window;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT work = monitor.rcWork;
+    ASSERT_TRUE(shell::place_at(*w.window, {work.left + 7, work.top + 9}));
+    EXPECT_EQ(top_left(window).x, work.left + 7);
+    EXPECT_EQ(top_left(window).y, work.top + 9);
+
+    struct Case {
+        const char* name;
+        POINT at;
+    };
+    const Case refused[] = {
+        {"no monitor there", {-20000, -20000}},
+        {"reaching over the right edge", {work.right - 10, work.top}},
+        {"reaching under the bottom edge", {work.left, work.bottom - 10}},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(shell::place_at(*w.window, c.at)) << c.name;
+        EXPECT_EQ(top_left(window).x, work.left + 7) << c.name << ": not moved";
+        EXPECT_EQ(top_left(window).y, work.top + 9) << c.name << ": not moved";
+    }
+}
+
+struct WindowOfProcess {
+    DWORD process;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK take_if_of_process(HWND window, LPARAM data) {
+    auto& s = *reinterpret_cast<WindowOfProcess*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t kind[64] = {};
+    GetClassNameW(window, kind, 64);
+    if (owner != s.process || std::wstring(kind) != L"TessalineHauptform" || !IsWindowVisible(window)) return TRUE;
+    s.found = window;
+    return FALSE;
+}
+
+HWND window_of_process(DWORD process) {
+    WindowOfProcess search{process};
+    EnumWindows(take_if_of_process, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct ChildText {
+    const std::wstring& text;
+    bool found = false;
+};
+
+BOOL CALLBACK find_child_text(HWND child, LPARAM data) {
+    auto& s = *reinterpret_cast<ChildText*>(data);
+    wchar_t buffer[256] = {};
+    GetWindowTextW(child, buffer, 256);
+    s.found = s.text == buffer;
+    return !s.found;
+}
+
+bool has_child_text(HWND window, const std::wstring& text) {
+    ChildText search{text};
+    EnumChildWindows(window, find_child_text, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The program itself, started twice over: the place, grouping, Constants and class of the
+// file are what it opens with, and what it is closed with is what the file then holds.
+TEST(ProgramSettings, OpensWhereItWasLeftAndKeepsWhereItIsClosed) {
+    const test::Folder folder;
+    ASSERT_TRUE(platform::win32::save_settings(folder.path, {ui::ScreenPoint{37, 41}, true, true,
+                                                             L"Scripting.Dictionary", L""}));
+    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", folder.path.c_str());
+    const std::wstring program = test::programs_folder() + L"\\tessaline.exe";
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &started);
+    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", nullptr);
+    ASSERT_TRUE(ok) << GetLastError();
+    const platform::win32::ChildProcess process(started.hProcess);
+    const platform::win32::UniqueHandle thread(started.hThread);
+    HWND window = nullptr;
+    for (int i = 0; i < 600 && !window; ++i) {
+        window = window_of_process(started.dwProcessId);
+        if (!window) Sleep(50);
+    }
+    if (!window) GTEST_SKIP() << "no window came up (is there a display?)";
+    EXPECT_EQ(top_left(window).x, 37);
+    EXPECT_EQ(top_left(window).y, 41);
+    // The class is restored once the registry is read, a moment after the window is shown.
+    bool restored = false;
+    for (int i = 0; i < 300 && !restored; ++i) {
+        restored = has_child_text(window, L"Scripting.Dictionary");
+        if (!restored) Sleep(50);
+    }
+    EXPECT_TRUE(restored) << "the class shown";
+    EXPECT_TRUE(has_child_text(window, L"{EE09B103-97E0-11CF-978F-00A02463E06F}"));
+
+    SetWindowPos(window, nullptr, 53, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0);
+    DWORD status = 1;
+    GetExitCodeProcess(process.get(), &status);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(platform::win32::load_settings(folder.path),
+              (ui::Settings{ui::ScreenPoint{53, 60}, true, true, L"Scripting.Dictionary", L""}));
+}
+
+}  // namespace
+}  // namespace tessaline::window_test
