@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/win32/build_paths.h"
+#include "tests/win32/registry_hive.h"
 #include "tests/win32/window_dictionary.h"
 
 namespace tessaline::window_test {
@@ -129,6 +130,60 @@ TEST_F(WindowTest, TypingFiltersTheTreeAndEscKeepsTheClassFound) {
     EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
     EXPECT_EQ(text_of(w.of(w.model.label_progid)), first_label);
     EXPECT_TRUE(IsWindow(w.window->window));
+}
+
+// 400 classes in 40 groups of 10: a find that leaves them all shows the groups closed but
+// the first class's, whose children alone are in the control; a group opened then gets its
+// children. One that leaves 111 shows every group open.
+TEST(WindowFindAtSize, GroupsOfALargeFindAreShownClosed) {
+    std::vector<test::FixtureKey> keys{{L"CLSID", std::nullopt, true}};
+    const auto sz = [](const std::string& text) { return test::FixtureValue{1, text + '\0'}; };
+    for (int n = 0; n < 400; ++n) {
+        wchar_t clsid[40];
+        swprintf(clsid, 40, L"{%08X-0000-0000-0000-000000000000}", n);
+        const std::wstring progid = L"Group" + std::to_wstring(n / 10) + L".Class" + std::to_wstring(n);
+        keys.push_back({progid, std::nullopt, true});
+        keys.push_back({progid + L"\\CLSID", sz(to_utf8(clsid)), true});
+        keys.push_back({L"CLSID\\" + std::wstring(clsid), sz("Thing"), true});
+        keys.push_back({L"CLSID\\" + std::wstring(clsid) + L"\\InprocServer32", sz("thing.dll"), true});
+    }
+    test::FixtureHive hive(keys);
+    ASSERT_TRUE(hive.ready()) << hive.failure();
+    OpenWindow w;
+    if (!w.open()) GTEST_SKIP() << "no window can be made here (is there a display?)";
+    HWND tree = w.of(w.model.TreeView);
+    HWND box = w.of(w.model.text_find);
+    const auto is_open = [&](HTREEITEM item) {
+        return (TreeView_GetItemState(tree, item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    };
+    const auto children = [&](HTREEITEM item) {
+        int count = 0;
+        for (HTREEITEM child = TreeView_GetChild(tree, item); child; child = TreeView_GetNextSibling(tree, child))
+            ++count;
+        return count;
+    };
+
+    type_into(box, L"class");
+    const HTREEITEM first = TreeView_GetRoot(tree);
+    const HTREEITEM second = TreeView_GetNextSibling(tree, first);
+    EXPECT_EQ(root_texts(tree).size(), 40u);
+    EXPECT_TRUE(is_open(first));
+    EXPECT_EQ(children(first), 10);
+    EXPECT_EQ(TreeView_GetSelection(tree), TreeView_GetChild(tree, first));
+    EXPECT_FALSE(is_open(second));
+    EXPECT_EQ(children(second), 0);
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(second));
+    EXPECT_TRUE(is_open(second));
+    EXPECT_EQ(children(second), 10);
+
+    type_into(box, L"1");  // "class1": Class1, Class10 to 19 and Class100 to 199
+    int open = 0, found = 0;
+    for (HTREEITEM root = TreeView_GetRoot(tree); root; root = TreeView_GetNextSibling(tree, root)) {
+        open += is_open(root) ? 1 : 0;
+        found += children(root);
+    }
+    EXPECT_EQ(found, 111);
+    EXPECT_EQ(open, static_cast<int>(root_texts(tree).size()));
 }
 
 // From the tree, Ctrl+F moves the focus to the box and selects what it holds.
