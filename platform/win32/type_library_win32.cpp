@@ -44,7 +44,7 @@ LoadedLibrary read_library(const Text& path) {
     // The failures say why in the user's words: the window shows them.
     const auto location = locate_library(loaded.path);
     if (!location) fail("the file is missing");
-    if (!library_file_fits(*location)) fail("not a type library");
+    if (const auto refusal = library_refusal(*location)) fail(refusal->c_str());
     check(LoadTypeLibEx(loaded.path.c_str(), REGKIND_NONE, loaded.library.put()),
           "the loader's read");
     TLIBATTR* attr = nullptr;

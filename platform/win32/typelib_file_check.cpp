@@ -3,14 +3,20 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cctype>
 #include <cstring>
 #include <cwctype>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
+#include "platform/win32/registered_library.h"
 #include "platform/win32/server_path.h"
 #include "platform/win32/unique_resource.h"
 
@@ -40,9 +46,9 @@ namespace msft {
 // The header, then one more word (the help-string DLL) when varflags has help_dll set,
 // then the offsets of the type-info records, then the segment directory.
 namespace header {
-constexpr std::size_t guid = 0x08, varflags = 0x14, typeinfo_count = 0x20, help_string = 0x24,
-                      name = 0x38, help_file = 0x3C, custom_data = 0x40, size = 0x54;
-constexpr std::int64_t help_dll = 0x100;
+constexpr std::size_t guid = 0x08, varflags = 0x14, version = 0x18, typeinfo_count = 0x20,
+                      help_string = 0x24, name = 0x38, help_file = 0x3C, custom_data = 0x40, size = 0x54;
+constexpr std::int64_t help_dll = 0x100, syskind_mask = 0xF;
 }  // namespace header
 
 // Segment directory entries: {offset, length, reserved, reserved}; an absent segment has
@@ -66,19 +72,23 @@ constexpr std::size_t length = 0, type = 4;  // the length is the record's low w
 
 // A function record; the words from optional_start on are there only when the record is
 // long enough, before the defaults (one a parameter, when has_defaults) and the parameters.
+// The custom data of the parameters follow the function's, one word a parameter, as far as
+// the record reaches; the loader reads both only with has_custom_data.
 namespace function_record {
 constexpr std::size_t flags = 0x10, parameter_count = 0x14, optional_start = 24,
-                      help_string = 28, custom_data = 48;
-constexpr std::int64_t has_defaults = 0x1000;
+                      help_string = 28, custom_data = 48, parameter_custom_data = 52;
+constexpr std::int64_t has_defaults = 0x1000, has_custom_data = 0x80;
 }  // namespace function_record
 
 namespace parameter {
 constexpr std::size_t type = 0, name = 4, flags = 8, size = 12;
 }
 
+// The loader takes a variable record's length from its low byte only.
 namespace variable_record {
 constexpr std::size_t kind = 12, value = 16, optional_start = 20, help_string = 24,
                       custom_data = 32;
+constexpr std::int64_t longest = 0xFF;
 }
 
 // Type-table entries, four 16-bit words: the VARTYPE, then for a pointer or SAFEARRAY the
@@ -109,8 +119,18 @@ namespace custom_data_entry {
 constexpr std::size_t guid = 0, value = 4, next = 8, size = 12;
 }
 
+// An entry of the import table, a type of another library: the offset of that library's
+// record in the import-file segment, and the type's GUID (with by_guid) or its index.
 namespace import_entry {
-constexpr std::size_t file = 4, size = 12;
+constexpr std::size_t flags = 0, file = 4, type = 8, size = 12;
+constexpr std::int64_t by_guid = 0x10000;
+}
+
+// A record of the import-file segment: the library's GUID, locale and version, then its
+// file name (its length in the bits above the two lowest of name_length); the next record
+// starts at the next 4-byte boundary.
+namespace import_file {
+constexpr std::size_t guid = 0, lcid = 4, major = 8, minor = 10, name_length = 12, name = 14;
 }
 
 // A value (a constant's, a default's, custom data's) is inline when negative: its VARTYPE in
@@ -181,6 +201,13 @@ struct Msft {
     std::size_t in(Segment segment, std::int64_t at) const {
         return static_cast<std::size_t>(offset[segment] + at);
     }
+    // The GUID of a GUID-table entry that guid_fits; none for -1.
+    std::optional<GUID> guid_at(std::int64_t at) const {
+        if (at == -1) return std::nullopt;
+        GUID guid;
+        std::memcpy(&guid, data + in(guid_segment, at), sizeof guid);
+        return guid;
+    }
     // A member's type: inline (negative), where oleaut32 keeps only the masked VARTYPE and
     // so must not be given one that needs a description; or an entry of the type table.
     bool type_fits(std::int64_t type) const {
@@ -205,6 +232,38 @@ struct Msft {
         const std::int64_t chars = int_at(data, in(value_segment, value) + 2);
         return chars == -1 || (chars >= 0 && within(value, value_segment, 6 + chars));
     }
+};
+
+// What the loader may follow out of a library into others: the libraries it imports, the
+// types of theirs it names, and its own types with the bases they derive from.
+struct Import {
+    std::int64_t offset = 0;  // in the import-file segment, as import-table entries name it
+    GUID guid{};
+    LCID lcid = 0;
+    WORD major = 0, minor = 0;
+    Text name;
+};
+
+struct ImportedType {
+    std::int64_t file = 0;     // the Import's offset
+    bool by_guid = false;      // else by index
+    std::optional<GUID> guid;  // none: GUID_NULL, which names no type
+    std::int64_t index = 0;
+};
+
+struct TypeNode {
+    std::optional<GUID> guid;
+    std::optional<std::int64_t> base;  // the reference an interface derives from
+};
+
+struct Summary {
+    SYSKIND syskind = SYS_WIN32;
+    std::optional<GUID> guid;
+    WORD major = 0, minor = 0;
+    std::vector<Import> imports;
+    std::map<std::int64_t, ImportedType> imported_types;  // by offset in the import table
+    std::vector<TypeNode> types;
+    bool unfollowed_imports = false;  // it may import libraries that are not among imports
 };
 
 // Where a type-table entry leads: the index of another entry, nothing (an inline type, an
@@ -279,12 +338,76 @@ bool type_table_fits(const Msft& m) {
     return true;
 }
 
-bool tables_fit(const Msft& m) {
-    if (!type_table_fits(m)) return false;
-    for (std::int64_t i = 0; i + static_cast<std::int64_t>(msft::import_entry::size) <= m.length[import_segment];
-         i += msft::import_entry::size)
-        if (!m.within(int_at(m.data, m.in(import_segment, i) + msft::import_entry::file), import_file_segment))
+// The import-file segment, walked as the loader walks it (only when its offset is above 0):
+// each record whole within the segment and naming an entry of the GUID table.
+bool import_files_fit(const Msft& m, Summary& summary) {
+    namespace f = msft::import_file;
+    if (m.offset[import_file_segment] <= 0) return true;
+    const std::int64_t start = m.offset[import_file_segment], end = start + m.length[import_file_segment];
+    for (std::int64_t at = start; at < end;) {
+        if (at + static_cast<std::int64_t>(f::name) > end) return false;
+        const auto record = static_cast<std::size_t>(at);
+        const std::int64_t chars = word_at(m.data, record + f::name_length) >> 2;
+        const std::int64_t guid = int_at(m.data, record + f::guid);
+        if (at + static_cast<std::int64_t>(f::name) + chars > end || guid == -1 || !m.guid_fits(guid))
             return false;
+        Import import;
+        import.offset = at - start;
+        import.guid = *m.guid_at(guid);
+        import.lcid = static_cast<LCID>(int_at(m.data, record + f::lcid));
+        import.major = word_at(m.data, record + f::major);
+        import.minor = word_at(m.data, record + f::minor);
+        // The loader reads the name as an ANSI string, which ends at a NUL.
+        const auto* name = reinterpret_cast<const char*>(m.data + record + f::name);
+        const auto bytes = static_cast<int>(std::find(name, name + chars, '\0') - name);
+        if (bytes > 0) {
+            import.name.resize(static_cast<std::size_t>(bytes));
+            import.name.resize(static_cast<std::size_t>(
+                MultiByteToWideChar(CP_ACP, 0, name, bytes, import.name.data(), bytes)));
+        }
+        summary.imports.push_back(std::move(import));
+        at = (at + static_cast<std::int64_t>(f::name) + chars + 3) & ~std::int64_t{3};
+    }
+    return true;
+}
+
+// Custom data are chains that the loader follows to an offset below 0, reading each entry
+// into a list it allocates: a chain that comes back on itself allocates without end. Each
+// entry names one next at most, so a walk longer than the table is a loop.
+bool custom_data_chains_end(const Msft& m) {
+    namespace c = msft::custom_data_entry;
+    const std::int64_t entries = m.length[value_guid_segment] / static_cast<std::int64_t>(c::size);
+    enum Mark : unsigned char { unseen, walking, ends };
+    std::vector<Mark> marks(static_cast<std::size_t>(entries), unseen);
+    for (std::int64_t first = 0; first < entries; ++first) {
+        std::vector<std::int64_t> walked;
+        std::int64_t at = first;
+        while (at >= 0 && at < entries && marks[static_cast<std::size_t>(at)] == unseen) {
+            marks[static_cast<std::size_t>(at)] = walking;
+            walked.push_back(at);
+            at = int_at(m.data, m.in(value_guid_segment, at * static_cast<std::int64_t>(c::size)) + c::next);
+            if (at >= 0) at /= static_cast<std::int64_t>(c::size);  // custom_data_fits: a whole entry
+        }
+        if (at >= 0 && at < entries && marks[static_cast<std::size_t>(at)] == walking) return false;
+        for (const auto e : walked) marks[static_cast<std::size_t>(e)] = ends;
+    }
+    return true;
+}
+
+bool tables_fit(const Msft& m, Summary& summary) {
+    if (!type_table_fits(m) || !import_files_fit(m, summary)) return false;
+    namespace i = msft::import_entry;
+    for (std::int64_t at = 0; at + static_cast<std::int64_t>(i::size) <= m.length[import_segment]; at += i::size) {
+        const auto entry = m.in(import_segment, at);
+        ImportedType type;
+        type.file = int_at(m.data, entry + i::file);
+        type.by_guid = int_at(m.data, entry + i::flags) & i::by_guid;
+        type.index = int_at(m.data, entry + i::type);
+        if (!m.within(type.file, import_file_segment) || (type.by_guid && !m.guid_fits(type.index)))
+            return false;
+        if (type.by_guid) type.guid = m.guid_at(type.index);
+        summary.imported_types[at] = type;
+    }
     namespace r = msft::reference_record;
     for (std::int64_t at = 0; at + static_cast<std::int64_t>(r::size) <= m.length[reference_segment]; at += r::size) {
         const auto record = m.in(reference_segment, at);
@@ -305,11 +428,12 @@ bool tables_fit(const Msft& m) {
     for (std::int64_t at = 0; at + static_cast<std::int64_t>(c::size) <= m.length[value_guid_segment]; at += c::size) {
         const auto record = m.in(value_guid_segment, at);
         const std::int64_t guid = int_at(m.data, record + c::guid), value = int_at(m.data, record + c::value);
-        if (guid == -1 || !m.guid_fits(guid) || !m.within(value, value_segment) || !m.value_fits(value) ||
+        // A small value is stored inline in the record, as widl writes custom(guid, 42).
+        if (guid == -1 || !m.guid_fits(guid) || !m.value_fits(value) ||
             !m.custom_data_fits(int_at(m.data, record + c::next)))
             return false;
     }
-    return true;
+    return custom_data_chains_end(m);
 }
 
 bool typeinfo_links_fit(const Msft& m, std::size_t typeinfo) {
@@ -376,7 +500,12 @@ bool function_fits(const Msft& m, std::size_t record, std::int64_t record_length
         (optional_end >= static_cast<std::int64_t>(f::custom_data + 4) &&
          !m.custom_data_fits(int_at(m.data, record + f::custom_data))))
         return false;
+    const bool custom_data = int_at(m.data, record + f::flags) & f::has_custom_data;
     for (std::int64_t a = 0; a < parameters; ++a) {
+        const auto slot = static_cast<std::int64_t>(f::parameter_custom_data) + 4 * a;
+        if (custom_data && optional_end >= slot + 4 &&
+            !m.custom_data_fits(int_at(m.data, record + static_cast<std::size_t>(slot))))
+            return false;
         const auto parameter = record + static_cast<std::size_t>(record_length - p::size * (parameters - a));
         const std::int64_t type = int_at(m.data, parameter + p::type);
         const std::int64_t flags = int_at(m.data, parameter + p::flags);
@@ -429,7 +558,7 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
             if (!function_fits(m, record, record_length)) return false;
         } else {
             namespace v = msft::variable_record;
-            if (record_length < static_cast<std::int64_t>(v::optional_start) ||
+            if (record_length < static_cast<std::int64_t>(v::optional_start) || record_length > v::longest ||
                 (record_length >= static_cast<std::int64_t>(v::help_string + 4) &&
                  !m.within_or_none(int_at(m.data, record + v::help_string), string_segment)) ||
                 (record_length >= static_cast<std::int64_t>(v::custom_data + 4) &&
@@ -443,21 +572,22 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
     return true;
 }
 
-bool msft_fits(const unsigned char* data, std::size_t size) {
+std::optional<Summary> msft_summary(const unsigned char* data, std::size_t size) {
     namespace h = msft::header;
     namespace t = msft::typeinfo;
     Msft m;
     m.data = data;
     m.size = static_cast<std::int64_t>(size);
-    if (size < h::size) return false;
+    if (size < h::size) return std::nullopt;
+    Summary summary;
     std::size_t at = h::size + ((int_at(data, h::varflags) & h::help_dll) ? 4 : 0);
-    if (size < at) return false;
+    if (size < at) return std::nullopt;
     // A count the file cannot hold (say 2^31) is turned away before anything is read by it.
     m.typeinfos = int_at(data, h::typeinfo_count);
-    if (m.typeinfos < 0 || static_cast<std::uint64_t>(m.typeinfos) > (size - at) / 4) return false;
+    if (m.typeinfos < 0 || static_cast<std::uint64_t>(m.typeinfos) > (size - at) / 4) return std::nullopt;
     const std::size_t table = at;
     at += static_cast<std::size_t>(m.typeinfos) * 4;
-    if (size - at < segment_count * msft::segment_entry::size) return false;
+    if (size - at < segment_count * msft::segment_entry::size) return std::nullopt;
     for (std::size_t s = 0; s < segment_count; ++s) {
         const auto entry = at + s * msft::segment_entry::size;
         m.offset[s] = int_at(data, entry + msft::segment_entry::offset);
@@ -465,27 +595,43 @@ bool msft_fits(const unsigned char* data, std::size_t size) {
         if (m.offset[s] == -1) {
             m.length[s] = 0;
         } else if (m.offset[s] < 0 || m.length[s] < 0 || m.offset[s] + m.length[s] > m.size) {
-            return false;
+            return std::nullopt;
         }
     }
     if (!m.guid_fits(int_at(data, h::guid)) ||
         !m.within_or_none(int_at(data, h::help_string), string_segment) ||
         !m.within_or_none(int_at(data, h::name), name_segment) ||
         !m.within_or_none(int_at(data, h::help_file), string_segment) ||
-        !m.custom_data_fits(int_at(data, h::custom_data)) || !tables_fit(m))
-        return false;
+        !m.custom_data_fits(int_at(data, h::custom_data)) || !tables_fit(m, summary))
+        return std::nullopt;
     for (std::int64_t i = 0; i < m.typeinfos; ++i) {
         const std::int64_t record = int_at(data, table + static_cast<std::size_t>(i) * 4);
-        if (!m.within(record, typeinfo_segment, t::size)) return false;
+        if (!m.within(record, typeinfo_segment, t::size)) return std::nullopt;
         const auto typeinfo = m.in(typeinfo_segment, record);
         if (!m.guid_fits(int_at(data, typeinfo + t::guid)) ||
             !m.within(int_at(data, typeinfo + t::name), name_segment) ||
             !m.within_or_none(int_at(data, typeinfo + t::help_string), string_segment) ||
             !m.custom_data_fits(int_at(data, typeinfo + t::custom_data)) ||
             !typeinfo_links_fit(m, typeinfo) || !member_block_fits(m, typeinfo))
-            return false;
+            return std::nullopt;
     }
-    return bases_end(m);
+    if (!bases_end(m)) return std::nullopt;
+    summary.syskind = static_cast<SYSKIND>(int_at(data, h::varflags) & h::syskind_mask);
+    summary.guid = m.guid_at(int_at(data, h::guid));
+    summary.major = word_at(data, h::version);
+    summary.minor = word_at(data, h::version + 2);
+    // Types as references name them: by their place in the type-info segment.
+    for (std::int64_t at = 0; m.within(at, typeinfo_segment, t::size); at += t::size) {
+        const auto typeinfo = m.in(typeinfo_segment, at);
+        TypeNode node;
+        const std::int64_t guid = int_at(data, typeinfo + t::guid);
+        if (m.guid_fits(guid)) node.guid = m.guid_at(guid);
+        const auto kind = int_at(data, typeinfo + t::kind) & t::kind_mask;
+        const std::int64_t link = int_at(data, typeinfo + t::link);
+        if ((kind == TKIND_INTERFACE || kind == TKIND_DISPATCH) && link >= 0) node.base = link;
+        summary.types.push_back(node);
+    }
+    return summary;
 }
 
 // SLTG layout, checked loosely: a header whose word at block_count counts the entries of
@@ -498,6 +644,22 @@ bool sltg_fits(const unsigned char* data, std::size_t size) {
     if (size < sltg::header_size) return false;
     const std::size_t blocks = word_at(data, sltg::block_count);
     return blocks > 0 && (size - sltg::header_size) / sltg::block_entry_size >= blocks;
+}
+
+// Whether an SLTG library may import another. Its references are texts "*\R" and the
+// offset of an import's text in hexadecimal, ffff for a type of its own; one that names
+// another library, or that the loader cannot read (it then takes an offset left over), may
+// make it load a library by its bare name, which this check does not follow in this format.
+bool sltg_may_import(const unsigned char* data, std::size_t size) {
+    constexpr char reference[] = "*\\R", own[] = "ffff*#";
+    const auto* text = reinterpret_cast<const char*>(data);
+    for (const char* at = text; (at = std::search(at, text + size, reference, reference + 3)) != text + size; ++at) {
+        const char* offset = at + 3;
+        if (text + size - offset < 6) return true;
+        for (std::size_t c = 0; c < 6; ++c)
+            if (std::tolower(static_cast<unsigned char>(offset[c])) != own[c]) return true;
+    }
+    return false;
 }
 
 // The file's first `most` bytes (all of a shorter file).
@@ -644,17 +806,20 @@ private:
     std::uint64_t room_ = 0;  // the bytes of the image from the root on
 };
 
-bool resource_fits(const Text& path, int resource) {
+std::optional<Summary> image_summary(const unsigned char* data, std::size_t size);
+
+// The summary of a DLL's TYPELIB resource of that number; none when it fails the check.
+std::optional<Summary> resource_summary(const Text& path, int resource) {
     const UniqueModule module(LoadLibraryExW(
         path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-    if (!module || !ResourceDirectory(module.get()).holds_safely(resource)) return false;
+    if (!module || !ResourceDirectory(module.get()).holds_safely(resource)) return std::nullopt;
     const HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(resource), L"TYPELIB");
-    if (!found) return false;
+    if (!found) return std::nullopt;
     const DWORD size = SizeofResource(module.get(), found);
     const HGLOBAL loaded = LoadResource(module.get(), found);
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    return data && readable(data, size) &&
-           typelib_image_fits(static_cast<const unsigned char*>(data), size);
+    if (!data || !readable(data, size)) return std::nullopt;
+    return image_summary(static_cast<const unsigned char*>(data), size);
 }
 
 bool is_pe_image(const std::vector<unsigned char>& bytes) {
@@ -664,13 +829,169 @@ bool is_pe_image(const std::vector<unsigned char>& bytes) {
            std::memcmp(bytes.data() + pe, "PE\0\0", 4) == 0;
 }
 
+constexpr char no_library[] = "not a type library";
+constexpr char sltg_imports[] = "imports other libraries, which the check cannot follow in an SLTG file";
+
+std::optional<Summary> image_summary(const unsigned char* data, std::size_t size) {
+    if (size < 4) return std::nullopt;
+    if (std::memcmp(data, "MSFT", 4) == 0) return msft_summary(data, size);
+    if (std::memcmp(data, "SLTG", 4) != 0 || !sltg_fits(data, size)) return std::nullopt;
+    Summary sltg;
+    sltg.unfollowed_imports = sltg_may_import(data, size);
+    return sltg;
+}
+
+// One file's check: its summary, or why it fails.
+std::variant<Summary, std::string> check_file(const LibraryLocation& location) {
+    const UniqueFile file(CreateFileW(location.file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size)) return no_library;
+    // The loader takes only the low 32 bits of a file's size.
+    if (size.QuadPart >= std::int64_t{1} << 32) return "too large to be a type library";
+    const auto start = read_file(location.file, 4096);
+    if (!start) return no_library;
+    std::optional<Summary> summary;
+    if (is_pe_image(*start)) {
+        summary = resource_summary(location.file, location.resource);
+    } else if (location.resource == 1) {
+        // No type library comes near 256 MB; a larger file is not read whole.
+        const auto bytes = read_file(location.file, std::int64_t{1} << 28);
+        if (bytes) summary = image_summary(bytes->data(), bytes->size());
+    }
+    if (!summary) return no_library;
+    if (summary->unfollowed_imports) return sltg_imports;
+    return std::move(*summary);
+}
+
+// A path the loader takes as given and never registers what it loads from (LoadTypeLib
+// registers a library it found by a shorter name).
+// https://learn.microsoft.com/windows/win32/api/oleauto/nf-oleauto-loadtypelib
+bool full_path(const Text& path) {
+    return (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\') || (path.size() >= 2 && path[1] == L':');
+}
+
+// The files the loader may read for an import: the registered one, else the import's own
+// name. Wine's loader looks the registration up for the importing library's system kind;
+// LoadRegTypeLib, for the process's (a 64-bit one: win64, then win32). Both are followed.
+// Nothing, and why, when either would make the loader write the registry.
+std::optional<std::vector<Text>> import_paths(const Summary& library, const Import& import, std::string& refusal) {
+    const auto lookup = [&](SYSKIND syskind) {
+        return registered_library(import.guid, import.major, import.minor, import.lcid, syskind);
+    };
+    auto process = lookup(sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32);
+    if (process.kind == Registration::none && sizeof(void*) == 8) process = lookup(SYS_WIN32);
+    std::vector<Text> paths;
+    for (const auto& registration : {lookup(library.syskind), process}) {
+        if (registration.kind == Registration::found && full_path(registration.path)) {
+            paths.push_back(registration.path);
+        } else if (registration.kind == Registration::found) {
+            refusal = "imports a library registered without a full path: " + to_utf8(import.name);
+            return std::nullopt;
+        } else if (registration.kind == Registration::none && full_path(import.name)) {
+            paths.push_back(import.name);
+        } else {
+            refusal = "imports a library that is not registered: " + to_utf8(import.name);
+            return std::nullopt;
+        }
+    }
+    return paths;
+}
+
+struct Closure {
+    std::vector<Summary> libraries;
+    std::vector<Text> keys;                                     // each library's file and number
+    std::vector<std::vector<std::vector<std::size_t>>> read;  // the libraries each import may read
+};
+
+Text location_key(const LibraryLocation& location) {
+    Text key = location.file + L"\\" + std::to_wstring(location.resource);
+    for (auto& c : key) c = static_cast<wchar_t>(std::towlower(c));
+    return key;
+}
+
+// The types an interface's base reference may lead to: one of the same library, or the type
+// of an imported one, read from the file its import leads to or, as the loader keeps the
+// libraries it read, from any of the closure with the same GUID and version.
+std::vector<std::pair<std::size_t, std::size_t>> bases_of(const Closure& c, std::size_t library, std::size_t type) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    const auto& summary = c.libraries[library];
+    const auto base = summary.types[type].base;
+    if (!base) return found;
+    const std::int64_t at = *base & ~std::int64_t{3};
+    if (!(*base & 1)) {
+        const auto index = static_cast<std::size_t>(at / static_cast<std::int64_t>(msft::typeinfo::size));
+        if (index < summary.types.size()) found.push_back({library, index});
+        return found;
+    }
+    const auto entry = summary.imported_types.find(at);
+    if (entry == summary.imported_types.end()) return found;
+    const ImportedType& imported = entry->second;
+    for (std::size_t k = 0; k < summary.imports.size(); ++k) {
+        const Import& import = summary.imports[k];
+        if (import.offset != imported.file) continue;
+        for (std::size_t l = 0; l < c.libraries.size(); ++l) {
+            const auto& other = c.libraries[l];
+            const bool kept = other.guid && IsEqualGUID(*other.guid, import.guid) &&
+                              other.major == import.major && other.minor == import.minor;
+            const auto& read = c.read[library][k];
+            if (!kept && std::find(read.begin(), read.end(), l) == read.end()) continue;
+            if (!imported.by_guid) {
+                if (imported.index >= 0 && static_cast<std::size_t>(imported.index) < other.types.size())
+                    found.push_back({l, static_cast<std::size_t>(imported.index)});
+                continue;
+            }
+            for (std::size_t t = 0; t < other.types.size(); ++t)
+                if (imported.guid && other.types[t].guid && IsEqualGUID(*other.types[t].guid, *imported.guid)) {
+                    found.push_back({l, t});  // the loader takes the first of that GUID
+                    break;
+                }
+        }
+    }
+    return found;
+}
+
+// The loader follows an interface's bases, across libraries too, without a bound: a chain
+// of bases that comes back to an interface it passed never ends.
+bool bases_end_across(const Closure& c) {
+    std::vector<std::size_t> first(c.libraries.size() + 1, 0);
+    for (std::size_t l = 0; l < c.libraries.size(); ++l) first[l + 1] = first[l] + c.libraries[l].types.size();
+    enum Mark : unsigned char { unseen, walking, ends };
+    std::vector<Mark> marks(first.back(), unseen);
+    struct Step {
+        std::size_t library, type;
+        std::vector<std::pair<std::size_t, std::size_t>> next;
+        std::size_t taken = 0;
+    };
+    for (std::size_t l = 0; l < c.libraries.size(); ++l) {
+        for (std::size_t t = 0; t < c.libraries[l].types.size(); ++t) {
+            if (marks[first[l] + t] != unseen) continue;
+            std::vector<Step> path{{l, t, bases_of(c, l, t)}};
+            marks[first[l] + t] = walking;
+            while (!path.empty()) {
+                Step& step = path.back();
+                if (step.taken == step.next.size()) {
+                    marks[first[step.library] + step.type] = ends;
+                    path.pop_back();
+                    continue;
+                }
+                const auto [nl, nt] = step.next[step.taken++];
+                const auto mark = marks[first[nl] + nt];
+                if (mark == walking) return false;
+                if (mark == unseen) {
+                    marks[first[nl] + nt] = walking;
+                    path.push_back({nl, nt, bases_of(c, nl, nt)});
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool typelib_image_fits(const unsigned char* data, std::size_t size) {
-    if (size < 4) return false;
-    if (std::memcmp(data, "MSFT", 4) == 0) return msft_fits(data, size);
-    if (std::memcmp(data, "SLTG", 4) == 0) return sltg_fits(data, size);
-    return false;
+    return image_summary(data, size).has_value();
 }
 
 std::optional<LibraryLocation> locate_library(const Text& path) {
@@ -687,13 +1008,40 @@ std::optional<LibraryLocation> locate_library(const Text& path) {
     return LibraryLocation{file, resource};
 }
 
-bool library_file_fits(const LibraryLocation& location) {
-    const auto start = read_file(location.file, 4096);
-    if (!start) return false;
-    if (is_pe_image(*start)) return resource_fits(location.file, location.resource);
-    // No type library comes near 256 MB; a larger file is not read whole.
-    const auto bytes = read_file(location.file, std::int64_t{1} << 28);
-    return location.resource == 1 && bytes && typelib_image_fits(bytes->data(), bytes->size());
+std::optional<std::string> library_refusal(const LibraryLocation& location) {
+    auto root = check_file(location);
+    if (auto* why = std::get_if<std::string>(&root)) return *why;
+    Closure c;
+    c.libraries.push_back(std::move(std::get<Summary>(root)));
+    c.keys.push_back(location_key(location));
+    // Every library the loader may read for an import, from the registry or by name, passes
+    // the check before the library that imports it is loaded.
+    for (std::size_t l = 0; l < c.libraries.size(); ++l) {
+        c.read.emplace_back();
+        for (std::size_t k = 0; k < c.libraries[l].imports.size(); ++k) {
+            const Import import = c.libraries[l].imports[k];
+            std::string refusal;
+            const auto paths = import_paths(c.libraries[l], import, refusal);
+            if (!paths) return refusal;
+            c.read[l].emplace_back();
+            for (const auto& path : *paths) {
+                // A file that is not there is not read: the types it holds are missing, no more.
+                const auto imported = locate_library(path);
+                if (!imported) continue;
+                const Text key = location_key(*imported);
+                const auto known = std::find(c.keys.begin(), c.keys.end(), key);
+                c.read[l][k].push_back(static_cast<std::size_t>(known - c.keys.begin()));
+                if (known != c.keys.end()) continue;
+                auto checked = check_file(*imported);
+                if (std::holds_alternative<std::string>(checked))
+                    return "imports a library that fails the check: " + to_utf8(import.name);
+                c.libraries.push_back(std::move(std::get<Summary>(checked)));
+                c.keys.push_back(key);
+            }
+        }
+    }
+    if (!bases_end_across(c)) return "an interface derives from itself across libraries";
+    return std::nullopt;
 }
 
 }  // namespace tessaline::platform::win32

@@ -3,6 +3,7 @@
 // finds: a file cut short or damaged can make it read past the end and crash the process.
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "platform/text.h"
 
@@ -21,8 +22,12 @@ struct LibraryLocation {
 };
 std::optional<LibraryLocation> locate_library(const Text& path);
 
-// True when the file is a type library that passes typelib_image_fits, or a PE file (read
-// as data, never run) whose TYPELIB resource of that number does.
-bool library_file_fits(const LibraryLocation& location);
+// Why the library is not to be loaded; nothing when it may be. It must be a type library that
+// passes typelib_image_fits, in a file under 4 GB or as the TYPELIB resource of that number of
+// a PE file (read as data, never run). And what the loader may read for its imports must pass
+// too: each import is registered with a full path or names one itself, so that the loader
+// never registers what it loads; each such file that is there passes the check, and no
+// interface derives from itself across them.
+std::optional<std::string> library_refusal(const LibraryLocation& location);
 
 }  // namespace tessaline::platform::win32

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/unique_resource.h"
@@ -125,6 +127,159 @@ TEST(TypeLibraryDamage, CutAndFlippedLibrariesNeverCrash) {
             }
         }
     }
+}
+
+// Places in an MSFT image, as the loader reads them.
+struct Image {
+    std::vector<char> bytes;
+
+    std::int32_t at(std::size_t offset) const {
+        std::int32_t v;
+        std::memcpy(&v, bytes.data() + offset, sizeof v);
+        return v;
+    }
+    void put(std::size_t offset, std::int32_t v) { std::memcpy(bytes.data() + offset, &v, sizeof v); }
+    void put(std::size_t offset, const GUID& guid) { std::memcpy(bytes.data() + offset, &guid, sizeof guid); }
+    std::size_t segment(int s) const {
+        const std::size_t directory = 0x54 + ((at(0x14) & 0x100) ? 4 : 0) + 4 * static_cast<std::size_t>(at(0x20));
+        return static_cast<std::size_t>(at(directory + 16 * static_cast<std::size_t>(s)));
+    }
+    std::size_t segment_length(int s) const {
+        const std::size_t directory = 0x54 + ((at(0x14) & 0x100) ? 4 : 0) + 4 * static_cast<std::size_t>(at(0x20));
+        return static_cast<std::size_t>(at(directory + 16 * static_cast<std::size_t>(s) + 4));
+    }
+    // The first import: its GUID, and its version (major, minor) set to 1.0.
+    void import_as(const GUID& guid) {
+        put(segment(5) + static_cast<std::size_t>(at(segment(2))), guid);
+        put(segment(2) + 8, 1);
+    }
+    // Interfaces that derive from the imported IDispatch derive from the import's type of
+    // the first interface's GUID instead.
+    void bases_from_import_of_first_interface() {
+        for (std::size_t t = segment(0); t < segment(0) + segment_length(0); t += 0x64) {
+            const std::int32_t link = at(t + 0x54);
+            if (link < 0 || !(link & 1)) continue;
+            const std::size_t entry = segment(1) + static_cast<std::size_t>(link & ~3);
+            std::memcpy(bytes.data() + segment(5) + static_cast<std::size_t>(at(entry + 8)),
+                        bytes.data() + segment(5) + static_cast<std::size_t>(at(t + 0x2C)), sizeof(GUID));
+            return;
+        }
+    }
+};
+
+// A library registered where a test put it, in a volatile key (never written out), for both
+// system kinds; the registration goes when the test ends.
+class Registered {
+public:
+    Registered(const GUID& guid, const Text& path) {
+        wchar_t text[40];
+        StringFromGUID2(guid, text, 40);
+        key_ = Text(L"TypeLib\\") + text;
+        for (const wchar_t* system : {L"win32", L"win64"}) {
+            HKEY key = nullptr;
+            const Text name = key_ + L"\\1.0\\0\\" + system;
+            if (RegCreateKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
+                                nullptr, &key, nullptr) != ERROR_SUCCESS)
+                continue;
+            RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                           static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+            RegCloseKey(key);
+        }
+    }
+    ~Registered() { RegDeleteTreeW(HKEY_CLASSES_ROOT, key_.c_str()); }
+    Registered(const Registered&) = delete;
+    Registered& operator=(const Registered&) = delete;
+
+private:
+    Text key_;
+};
+
+GUID test_guid(unsigned char n) { return {0x7E55C0DE, 0x2000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, n}}; }
+
+// What the check refuses before the loader sees it, and why. Each library that the loader
+// would fail on, or that would make it write the registry, is a copy of a fixture with one
+// thing changed.
+TEST(TypeLibraryDamage, TheCheckRefusesWithItsReason) {
+    const Text folder = scratch_folder(L"refused");
+    const Image widgets{read_fixture(L"widgets")}, custom{read_fixture(L"custom_data")};
+    struct Case {
+        const char* note;
+        Image image;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    {
+        Image loop = custom;  // the first custom-data entry is its own next
+        loop.put(loop.segment(12) + 8, 0);
+        cases.push_back({"a custom-data chain that loops", loop, "not a type library"});
+    }
+    {
+        Image past = custom;  // the function Go's first parameter's custom data
+        const std::size_t block = static_cast<std::size_t>(past.at(past.segment(0) + 4));
+        past.put(block + 4 + 52, static_cast<std::int32_t>(past.segment_length(12)));
+        cases.push_back({"a parameter's custom data past its segment", past, "not a type library"});
+    }
+    {
+        Image stdole = widgets;
+        stdole.import_as(test_guid(1));
+        cases.push_back({"stdole2.tlb imported under a GUID nothing registers", stdole,
+                         "imports a library that is not registered: stdole2.tlb"});
+    }
+    // Registered imports: a file that fails the check, and two that derive from each other.
+    Image many = widgets;
+    const std::size_t block = static_cast<std::size_t>(many.at(many.segment(0) + 4));
+    many.bytes[block + 4 + 0x14] = static_cast<char>(1001 & 0xFF);
+    many.bytes[block + 4 + 0x15] = static_cast<char>(1001 >> 8);
+    ASSERT_TRUE(write_file(folder + L"\\many.tlb", many.bytes));
+    const Registered many_registered(test_guid(2), folder + L"\\many.tlb");
+    {
+        Image importer = widgets;
+        importer.import_as(test_guid(2));
+        cases.push_back({"a registered import that claims 1,001 parameters", importer,
+                         "imports a library that fails the check: stdole2.tlb"});
+    }
+    Image other = widgets;
+    other.put(other.segment(5) + static_cast<std::size_t>(other.at(0x08)), test_guid(4));
+    other.import_as(test_guid(3));
+    other.bases_from_import_of_first_interface();
+    ASSERT_TRUE(write_file(folder + L"\\other.tlb", other.bytes));
+    const Registered other_registered(test_guid(4), folder + L"\\other.tlb");
+    const Registered loop_registered(test_guid(3), folder + L"\\case.tlb");
+    {
+        Image loop = widgets;
+        loop.import_as(test_guid(4));
+        loop.bases_from_import_of_first_interface();
+        cases.push_back({"an interface that derives from itself across two libraries", loop,
+                         "an interface derives from itself across libraries"});
+    }
+    win32::OleTypeLibReader reader;
+    const Text path = folder + L"\\case.tlb";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(write_file(path, c.image.bytes)) << c.note;
+        try {
+            reader.library_from_file(path);
+            ADD_FAILURE() << c.note << ": the library was read";
+        } catch (const ComponentFailure& failure) {
+            EXPECT_STREQ(failure.what(), c.reason) << c.note;
+        }
+    }
+    // 4 GB and more: the loader would read the file as only its size's low 32 bits.
+    for (const LONGLONG size : {LONGLONG{1} << 32, (LONGLONG{1} << 32) + 8}) {
+        ASSERT_TRUE(write_file(path, widgets.bytes));
+        {
+            const win32::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            LARGE_INTEGER end;
+            end.QuadPart = size;
+            ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.get()));
+        }
+        try {
+            reader.library_from_file(path);
+            ADD_FAILURE() << size << " bytes: the library was read";
+        } catch (const ComponentFailure& failure) {
+            EXPECT_STREQ(failure.what(), "too large to be a type library") << size << " bytes";
+        }
+    }
+    DeleteFileW(path.c_str());
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ Text write_orphan_library(const Text& folder, OrphanKind kind) {
         gone->SetName(const_cast<LPOLESTR>(L"Gone"));
         GUID guid{0x6A1E0003, 0x7E55, 0x4A11, {0x9E, 0, 0, 0, 0, 0, 0, 1}};
         gone->SetGuid(guid);
+        gone->SetVersion(1, 0);
         auto type = new_interface(*gone.get(), L"IGone", 2);
         make_dual(*type.get(), dispatch.get());
         add_method(*type.get(), 0, 1, {L"Vanish"}, nullptr, 0);
@@ -197,6 +198,17 @@ Text write_orphan_library(const Text& folder, OrphanKind kind) {
         must(library->SaveAllChanges(), "SaveAllChanges");
     }
     DeleteFileW(gone_path.c_str());
+    // Registered where it was, as an uninstalled library may stay: the loader finds its
+    // registration and no file. Volatile, so that the prefix's registry files keep nothing.
+    HKEY key = nullptr;
+    must(HRESULT_FROM_WIN32(RegCreateKeyExW(HKEY_CLASSES_ROOT,
+                                            L"TypeLib\\{6A1E0003-7E55-4A11-9E00-000000000001}\\1.0\\0\\win32", 0,
+                                            nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr, &key, nullptr)),
+         "RegCreateKeyExW");
+    const auto bytes = static_cast<DWORD>((gone_path.size() + 1) * sizeof(wchar_t));
+    const LONG set = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(gone_path.c_str()), bytes);
+    RegCloseKey(key);
+    must(HRESULT_FROM_WIN32(set), "RegSetValueExW");
     return path;
 }
 

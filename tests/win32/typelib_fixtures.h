@@ -27,9 +27,10 @@ Text write_generated_library(const Text& folder);
 // How IOrphan stands to its base IGone, whose library is deleted.
 enum class OrphanKind { plain, dual };
 
-// Writes a library whose types refer to a library that is deleted afterwards: the coclass Orphan
-// with the interface IOrphan, derived from IGone, whose method Take takes an IGone, whose
-// method Count returns a Long and whose property Size is a Long. Returns its path.
+// Writes a library whose types refer to a library that is deleted afterwards and stays
+// registered (in a volatile key) at the path it had: the coclass Orphan with the interface
+// IOrphan, derived from IGone, whose method Take takes an IGone, whose method Count returns
+// a Long and whose property Size is a Long. Returns its path.
 Text write_orphan_library(const Text& folder, OrphanKind kind = OrphanKind::plain);
 
 struct SearchRows {

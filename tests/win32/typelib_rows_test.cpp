@@ -94,6 +94,9 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
          L"Quoted | say \"hi\" |  | \"say \"\"hi\"\"\"\n"
          L"Answer | 42 (&H2A) | The answer | 42\n"
          L"Minus | -2 (&HFFFE) |  | -2\n"},
+        {"custom data stored inline and in the value segment", L"custom_data", L"Custom", search_members,
+         L"methods:\n"
+         L"Go | Sub Go (Far As Long, Near As Long) | \n"},
         {"types and a base in a library that is gone", L"orphan", L"Orphan", search_members, orphan_rows},
         {"a dual interface's base in a library that is gone", L"dual orphan", L"Orphan", search_members,
          orphan_rows},
