@@ -5,7 +5,7 @@
 # libraries (odd_fixture). Every node in both groupings with
 # "Constants" off and on (at most N nodes a walk with --nodes). Afterwards the prefix's
 # registry files must be what they were, apart from the lines Wine rewrites whenever its
-# server writes them out (see same_registry). Builds nothing: build first.
+# server writes them out (scripts/registry-files.sh). Builds nothing: build first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 builds=()
@@ -20,15 +20,9 @@ done
 [ ${#builds[@]} -gt 0 ] || builds=("$root/build/windows" "$root/build/windows32")
 source "$root/scripts/display.sh"
 source "$root/scripts/wine-loader.sh"
+source "$root/scripts/registry-files.sh"
 trap stop_display EXIT
 start_display
-
-# The registry files without what Wine rewrites at every start: the time stamps of the
-# file and of its keys, and the display adapter's driver date, which its display driver
-# writes whenever a program starts the desktop.
-registry_text() {
-  sed -e 's/^#time=.*$//' -e 's/^\(\[.*\]\) [0-9]*$/\1/' -e '/^"DriverDateData"=/d' "$1"
-}
 
 # The fixture of odd entries: classes whose servers are damaged libraries (the first of each
 # family the damage tool makes from the widgets fixture), a missing file, a folder, a text
@@ -87,21 +81,11 @@ for build in "${builds[@]}"; do
   [ -x "$program" ] && [ -x "$crawler" ] || { echo "crawl.sh: build $build first" >&2; exit 2; }
   "$root/scripts/wine-run.sh" "$prefix" "$build/platform/win32/tessaline-dump.exe" classes >/dev/null
   odd_fixture "$prefix" "$build"
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
   before=$(mktemp -d)
-  for f in system.reg user.reg userdef.reg; do registry_text "$prefix/$f" >"$before/$f"; done
+  save_registry "$prefix" "$before"
   echo "== crawl of $(basename "$build")"
   "$root/scripts/wine-run.sh" "$prefix" "$crawler" "Z:$program" "${nodes[@]}" || status=1
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
-  for f in system.reg user.reg userdef.reg; do
-    if ! registry_text "$prefix/$f" | diff -q "$before/$f" - >/dev/null; then
-      echo "the crawl changed $f:"
-      registry_text "$prefix/$f" | diff "$before/$f" - | head -n 20
-      status=1
-    fi
-  done
+  registry_changes "$prefix" "$before" || status=1
   rm -rf "$before"
 done
 exit $status

@@ -7,6 +7,14 @@ Writes OUT/NNNNN.tlb or OUT/NNNNN.dll files and OUT/corpus.tsv, one line a case:
 the path to inspect (a DLL's may carry a resource number, as in "x.dll\\3"), the kind
 of damage and what was done. The same seed and sources give the same corpus.
 
+    typelib_damage.py ... [--custom FILE] [--imports DIR] OUT
+
+--custom: a library with custom data (the custom-data fixture) for the custom-data cases;
+--imports: the folder that is C:\\t of the prefix the cases are inspected in, where the
+libraries that import cases name by full path are written (without it they are missing).
+The import cases also write OUT/widgets.tlb, a library that one of them finds only by its
+bare name, when the inspection runs in OUT.
+
 Kinds of damage:
   field       a field of the header, the segment directory, a type-info record, a
               function or variable record, a parameter entry, the type table or an
@@ -17,9 +25,16 @@ Kinds of damage:
   truncated   the file cut at a record boundary
   resource    the same inside a DLL's TYPELIB resource, and damage to its resource
               directory and data entry, and resource numbers that name nothing
-  odd         an empty file, a folder, a text file, a header claiming 2^31 types
-With --families only the family cases are written (each family's every variant), and
-every damage to the resource directory and to the data entry's address.
+  imports     imports the registry does not know, by bare name (stdole2.tlb, or a
+              library beside the file) and by full path (a library that fails the
+              check, one that is missing, two that derive from each other)
+  custom      custom-data chains that loop, custom-data offsets of the library, a type,
+              a function, a parameter or a variable past their segment
+  odd         an empty file, a folder, a text file, a header claiming 2^31 types, files
+              of 4 GB and more (sparse)
+With --families only the family, import, custom and size cases are written (each
+family's every variant), and every damage to the resource directory and to the data
+entry's address.
 Standard library only.
 """
 
@@ -207,6 +222,113 @@ def family_cases(image, label):
         yield "family", "%s: type entry@%#x made a C array" % (label, e - offset), [(e, 2, VT_CARRAY)], None
 
 
+# GUIDs that nothing registers, for libraries and imports of the import cases.
+def unregistered_guid(n):
+    return struct.pack("<IHH8s", 0x7E55C0DE, 0x1000, 0x4000, bytes([0x80, 0, 0, 0, 0, 0, 0, n]))
+
+
+class Imports:
+    """The first import-file record of an MSFT image (its GUID, version and 11-character
+    name, which the full paths below keep to), and the GUID-table entry of the type of
+    that import that the first interface derives from."""
+
+    def __init__(self, data):
+        m = Msft(bytes(data))
+        self.m = m
+        guids = m.segment(5)[0]
+        record = m.segment(2)[0]
+        self.guid = guids + i32(data, record)
+        self.version = record + 8
+        self.name = record + 14
+        self.name_length = u16(data, record + 12) >> 2
+        self.library_guid = guids + i32(data, 0x08)
+        self.base_guid = self.interface_guid = None
+        impinfo = m.segment(1)[0]
+        for typeinfo in m.typeinfos:
+            link = i32(data, typeinfo + 0x54)
+            if i32(data, typeinfo) & 0xF in (3, 4) and link >= 0 and link & 1:
+                entry = impinfo + (link & ~3)
+                if i32(data, entry) & 0x10000:
+                    self.base_guid = guids + i32(data, entry + 8)
+                    self.interface_guid = guids + i32(data, typeinfo + 0x2C)
+                    break
+
+    def edits(self, guid=None, name=None, version=None, library_guid=None, loop=False, data=None):
+        edits = []
+        if guid is not None:
+            edits.append((self.guid, 16, int.from_bytes(guid, "little")))
+        if name is not None:
+            assert len(name) == self.name_length, name
+            edits.append((self.name, len(name), int.from_bytes(name.encode(), "little")))
+        if version is not None:
+            edits.append((self.version, 4, version[0] | version[1] << 16))
+        if library_guid is not None:
+            edits.append((self.library_guid, 16, int.from_bytes(library_guid, "little")))
+        if loop:  # the base of the interfaces becomes the first interface of the import
+            edits.append((self.base_guid, 16, int.from_bytes(data[self.interface_guid:self.interface_guid + 16], "little")))
+        return edits
+
+
+def import_cases(image, label, side):
+    """Imports that make the loader read a library by its bare name (which it would then
+    register) or by a full path; `side` gets the libraries they name, by where they go."""
+    data = bytes(image)
+    imp = Imports(data)
+    yield ("imports", "%s: stdole2.tlb imported under a GUID nothing registers" % label,
+           imp.edits(guid=unregistered_guid(1)), None)
+    side[("corpus", "widgets.tlb")] = made(data, imp.edits(library_guid=unregistered_guid(2)), None)
+    yield ("imports", "%s: an unregistered library imported by its bare name, beside the file" % label,
+           imp.edits(guid=unregistered_guid(2), name="widgets.tlb"), None)
+    # A library that fails the check: a function that claims 1,001 parameters.
+    at, _ = imp.m.functions[0]
+    side[("imports", "pa.tlb")] = made(data, [(at + 0x14, 2, 1001)], None)
+    yield ("imports", "%s: a library that claims 1,001 parameters imported by its full path" % label,
+           imp.edits(guid=unregistered_guid(3), name="C:\\t\\pa.tlb"), None)
+    yield ("imports", "%s: a missing library imported by its full path" % label,
+           imp.edits(guid=unregistered_guid(4), name="C:\\t\\no.tlb"), None)
+    # Two libraries whose first interfaces derive from each other: this one from lb's,
+    # lb's from la's, la a copy of this one, also found as this one (same GUID and version).
+    if imp.base_guid is not None:
+        own = made(data, imp.edits(guid=unregistered_guid(5), name="C:\\t\\lb.tlb", loop=True, data=data), None)
+        side[("imports", "la.tlb")] = own
+        version = (u16(data, 0x18), u16(data, 0x1A))
+        side[("imports", "lb.tlb")] = made(data, imp.edits(
+            guid=data[imp.library_guid:imp.library_guid + 16], version=version, name="C:\\t\\la.tlb",
+            library_guid=unregistered_guid(5), loop=True, data=data), None)
+        yield ("imports", "%s: an interface that derives from itself across two libraries" % label,
+               imp.edits(guid=unregistered_guid(5), name="C:\\t\\lb.tlb", loop=True, data=data), None)
+
+
+def custom_cases(image, label):
+    """Custom-data chains that loop, and custom-data offsets past the custom-data segment,
+    of each place that has one (the library, a type, a function, a parameter, a variable)."""
+    m = Msft(bytes(image))
+    data = bytes(image)
+    offset, length = m.segment(12)
+    entries = [offset + 12 * e for e in range(length // 12)] if offset >= 0 else []
+    for e in entries[:4]:
+        yield ("custom", "%s: custom data@%#x whose next is itself" % (label, e - offset),
+               [(e + 8, 4, e - offset)], None)
+    for a, b in zip(entries[:4], entries[1:5]):
+        yield ("custom", "%s: custom data@%#x and @%#x each the other's next" % (label, a - offset, b - offset),
+               [(a + 8, 4, b - offset), (b + 8, 4, a - offset)], None)
+    places = [(0x40, "the library")] + [(t + 0x48, "type %d" % n) for n, t in enumerate(m.typeinfos)]
+    for at, length_ in m.functions:
+        count = struct.unpack_from("<h", data, at + 0x14)[0]
+        per = 16 if i32(data, at + 0x10) & HAS_DEFAULTS else 12
+        optional = length_ - per * count
+        if optional >= 52:
+            places.append((at + 48, "function@%#x" % at))
+        places += [(at + 52 + 4 * p, "function@%#x parameter %d" % (at, p))
+                   for p in range(count) if optional >= 56 + 4 * p]
+    places += [(at + 32, "variable@%#x" % at) for at, length_ in m.variables if length_ >= 36]
+    for at, place in places:
+        if i32(data, at) == -1:
+            continue
+        for value in (length, length + 12, length - 8, 0x7FFFFFF0):
+            yield ("custom", "%s: custom data of %s at %#x" % (label, place, value), [(at, 4, value)], None)
+
+
 def truncated_cases(image, label):
     for cut in Msft(bytes(image)).boundaries():
         yield "truncated", "%s: cut at %#x" % (label, cut), [], cut
@@ -305,6 +427,17 @@ def odd_cases(tlb):
     yield "odd", "a header that claims 2^31 - 1 type infos", [(0x20, 4, 0x7FFFFFFF)], None
 
 
+# Files of 4 GB and more, the library at their start: the loader takes only the low 32 bits
+# of the size. Written sparse.
+SIZES = {"a file of 4 GB": 1 << 32, "a file of 4 GB and the library's size": (1 << 32) + 1,
+         "a file of 4 GB and 8 bytes": (1 << 32) + 8}
+
+
+def size_cases(tlb):
+    for what, size in SIZES.items():
+        yield "odd", what, [], None
+
+
 def made(source, edits, cut):
     data = bytearray(source)
     for at, size, value in edits:
@@ -319,23 +452,33 @@ def main():
     parser.add_argument("--seed", type=int, default=9)
     parser.add_argument("--count", type=int, default=20000)
     parser.add_argument("--families", action="store_true")
+    parser.add_argument("--custom", type=pathlib.Path)
+    parser.add_argument("--imports", type=pathlib.Path)
     parser.add_argument("out", type=pathlib.Path)
     args = parser.parse_args()
     tlb, dll = args.tlb.read_bytes(), args.dll.read_bytes()
     tlb_name, dll_name = args.tlb.name, args.dll.name
+    custom = args.custom.read_bytes() if args.custom else None
+    side = {}
+    extra = [(c, tlb, ".tlb") for c in import_cases(tlb, tlb_name, side)]
+    if custom:
+        extra += [(c, custom, ".tlb") for c in custom_cases(custom, args.custom.name)]
+    sizes = [(c, tlb, ".tlb") for c in size_cases(tlb)]
 
     family_words = ("default claimed", "inline value", "points at", "VARTYPE with", "dimensions",
                     "made a C array")
     if args.families:
-        chosen = [(c, tlb, ".tlb") for c in family_cases(tlb, tlb_name)]
+        chosen = [(c, tlb, ".tlb") for c in family_cases(tlb, tlb_name)] + extra + sizes
         chosen += [(c, dll, ".dll") for c in resource_cases(dll, dll_name)
                    if (c[1].startswith("in the resource, ") and any(f in c[1] for f in family_words))
                    or "data entry address" in c[1] or ": level " in c[1]]
     else:
         pool = [(c, tlb, ".tlb") for g in (field_cases, family_cases, truncated_cases) for c in g(tlb, tlb_name)]
         pool += [(c, dll, ".dll") for c in resource_cases(dll, dll_name)]
+        if custom:
+            pool += [(c, custom, ".tlb") for g in (field_cases, truncated_cases) for c in g(custom, args.custom.name)]
         rng = random.Random(args.seed)
-        odd = [(c, tlb, ".tlb") for c in odd_cases(tlb)]
+        odd = [(c, tlb, ".tlb") for c in odd_cases(tlb)] + extra + sizes
         wanted = max(args.count - len(odd) - 6, 0)  # the folder, the text and the resource numbers
         chosen = odd + (rng.sample(pool, wanted) if len(pool) > wanted else pool)
 
@@ -344,7 +487,15 @@ def main():
     for n, ((kind, what, edits, cut), source, suffix) in enumerate(chosen):
         path = args.out / ("%05d%s" % (n, suffix))
         path.write_bytes(made(source, edits, cut))
+        if what in SIZES:
+            with path.open("r+b") as f:
+                f.truncate(SIZES[what] if SIZES[what] != (1 << 32) + 1 else (1 << 32) + len(source))
         lines.append("%s\t%s\t%s" % (path.name, kind, what))
+    for (where, name), data in side.items():
+        folder = args.out if where == "corpus" else args.imports
+        if folder:
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / name).write_bytes(data)
     if not args.families:
         text = args.out / "notes.tlb"
         text.write_bytes(b"This is no type library.\r\n" * 40)
