@@ -7,6 +7,8 @@
 #include "platform/failure.h"
 #include "tests/ui_fixture.h"
 #include "ui/indexing.h"
+#include "ui/find.h"
+#include "ui/member_find.h"
 #include "ui/member_index.h"
 #include "ui/start_up.h"
 
@@ -59,6 +61,27 @@ TEST(Indexing, ListingsFillTheIndexAndALostIndexerLeavesItsLibraryOut) {
     ui::indexing_over(w, indexing);
     EXPECT_FALSE(w.label_indexing.visible || w.progress_indexing.visible);
     EXPECT_NE(w.text_find.tooltip.find(L"1 library could not be read"), Text::npos);
+}
+
+// The indexing's refresh narrows the tree to what has come and inspects nothing the user did
+// not choose: a form typed before any match leaves the details empty until a click.
+TEST(Indexing, TheTreeFollowsTheIndexWithoutInspecting) {
+    test::WindowFixture f;
+    f.add_world();
+    ui::Form_Load(f.window);
+    auto& w = f.window;
+    w.text_find.caption = L".refresh";
+    ui::text_find_Change(w);
+    ASSERT_TRUE(w.TreeView.roots.empty());
+    ui::index_classes(w);
+    const auto opened = test::calls_of(f.reader, L"library_from_file").size();
+
+    ui::refresh_find(w, false);
+    ASSERT_EQ(w.TreeView.roots.size(), 1u);
+    EXPECT_EQ(w.TreeView.nodes[w.TreeView.roots[0]].text, L"Aardvark");
+    EXPECT_FALSE(w.TreeView.selected);
+    EXPECT_EQ(w.label_progid.caption, L"");
+    EXPECT_EQ(test::calls_of(f.reader, L"library_from_file").size(), opened);
 }
 
 }  // namespace

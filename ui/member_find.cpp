@@ -78,8 +78,8 @@ void index_classes(MainWindow& window) {
     show_nothing(window);
 }
 
-void refresh_find(MainWindow& window) {
-    if (finds_members(window)) rebuild_class_tree_keeping_selection(window);
+void refresh_find(MainWindow& window, bool show_first_found) {
+    if (finds_members(window)) rebuild_class_tree_keeping_selection(window, show_first_found);
 }
 
 }  // namespace tessaline::ui

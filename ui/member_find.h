@@ -38,7 +38,9 @@ void index_classes(MainWindow& window);
 
 // New rows arrived in the index: the tree is narrowed anew, the user's selected node stays
 // selected and shown as it is. When it is found no more, or nothing was found before, the
-// first found class is shown. Nothing for the plain form.
-void refresh_find(MainWindow& window);
+// first found class is shown; without show_first_found nothing is selected instead, so that
+// nothing is inspected: the window's background indexing, whose messages must not wait
+// behind an inspection the user did not ask for. Nothing for the plain form.
+void refresh_find(MainWindow& window, bool show_first_found = true);
 
 }  // namespace tessaline::ui

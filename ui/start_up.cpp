@@ -149,7 +149,7 @@ Standing standing_of(const MainWindow& window, platform::NodeId node) {
 
 void build_class_tree(MainWindow& window) { show_first(window, rebuild_tree(window)); }
 
-void rebuild_class_tree_keeping_selection(MainWindow& window) {
+void rebuild_class_tree_keeping_selection(MainWindow& window, bool show_first_instead) {
     auto& tree = window.TreeView;
     std::optional<Standing> before;
     if (tree.selected && *tree.selected < tree.nodes.size()) before = standing_of(window, *tree.selected);
@@ -158,7 +158,12 @@ void rebuild_class_tree_keeping_selection(MainWindow& window) {
     // The same key may stand for another record in the new tree (a label that groups more
     // classes now): that node is not the one the user saw.
     if (!node || standing_of(window, *node).record != before->record) {
-        show_first(window, first);
+        if (show_first_instead) {
+            show_first(window, first);
+        } else {
+            tree.selected.reset();
+            if (before && !before->record.empty()) show_nothing(window);
+        }
         return;
     }
     // Shown already: no new inspection, and the member lists keep the user's place.

@@ -48,8 +48,9 @@ void keep_reachable(MainWindow& window, float outer_width, float outer_height,
 void build_class_tree(MainWindow& window);
 // The same, except that a node of the new tree that stands for what the selected node
 // showed (the same class, or the same group) becomes the selection as it is, without a new
-// inspection, its group opened; without one the first node is shown.
-void rebuild_class_tree_keeping_selection(MainWindow& window);
+// inspection, its group opened; without one the first node is shown, or, without
+// show_first, nothing is selected and nothing inspected (a class shown before is wiped).
+void rebuild_class_tree_keeping_selection(MainWindow& window, bool show_first = true);
 
 void button_progid_Click(MainWindow& window);
 void button_description_Click(MainWindow& window);

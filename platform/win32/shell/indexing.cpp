@@ -26,7 +26,9 @@ ULONGLONG silence_limit(const WindowIndexing& indexing) {
 void follow(Shell& shell, WindowIndexing& indexing) {
     indexing.behind = false;
     indexing.followed = GetTickCount64();
-    run_handler(shell, [](ui::MainWindow& model) { ui::refresh_find(model); });
+    // The tree follows, and nothing is inspected that the user did not choose: a found class
+    // is shown when the user picks it.
+    run_handler(shell, [](ui::MainWindow& model) { ui::refresh_find(model, false); });
 }
 
 void finish(Shell& shell, WindowIndexing& indexing) {
