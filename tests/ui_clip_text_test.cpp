@@ -104,7 +104,7 @@ TEST(ClipText, RowSnippetsAndOfferedClass) {
         EXPECT_TRUE(w.picture_clipboard.visible) << note;
         EXPECT_EQ(w.picture_showclass.visible, !c.offered.empty()) << note;
         if (!c.offered.empty()) {
-            EXPECT_EQ(w.picture_showclass.tooltip, L"Show class " + c.offered + L" now") << note;
+            EXPECT_EQ(w.picture_showclass.tooltip, L"Show class " + c.offered + L" now\r\n" + ui::history_keys_hint()) << note;
         }
     }
 }
@@ -136,7 +136,7 @@ TEST(ClipText, ConstantRowWithdrawsOfferKeepingTooltip) {
     ui::list_constant_ItemClick(w, 0);
     EXPECT_EQ(w.offered_class, L"");
     EXPECT_FALSE(w.picture_showclass.visible);
-    EXPECT_EQ(w.picture_showclass.tooltip, L"Show class Long now");
+    EXPECT_EQ(w.picture_showclass.tooltip, L"Show class Long now\r\n" + ui::history_keys_hint());
 }
 
 TEST(ClipText, LabelClickTakesCaptionAndLeavesOffer) {

@@ -4,6 +4,8 @@
 
 #include "typeinfo/member_catalogue.h"
 #include "ui/dump_text.h"
+#include "ui/history.h"
+#include "ui/member_lists.h"
 #include "ui/selection.h"
 
 namespace tessaline::ui {
@@ -44,6 +46,7 @@ void label_classid_Click(MainWindow& window) {
 void list_constant_ItemClick(MainWindow& window, std::size_t index) {
     const auto* row = clicked_row(window.list_constant, index);
     if (!row) return;
+    window.selected_member = MemberRow{static_cast<std::size_t>(MemberListKind::constants), index};
     compose(window, constant_line(*row), {});
 }
 
@@ -51,6 +54,7 @@ void list_constant_ItemClick(MainWindow& window, std::size_t index) {
 void list_property_ItemClick(MainWindow& window, std::size_t index) {
     const auto* row = clicked_row(window.list_property, index);
     if (!row) return;
+    window.selected_member = MemberRow{static_cast<std::size_t>(MemberListKind::properties), index};
     Text clip = L"." + platform::cell(*row, 0);
     append_comment(clip, platform::cell(*row, 3));
     compose(window, std::move(clip), platform::cell(*row, 1));
@@ -60,6 +64,7 @@ void list_property_ItemClick(MainWindow& window, std::size_t index) {
 void list_method_ItemClick(MainWindow& window, std::size_t index) {
     const auto* row = clicked_row(window.list_method, index);
     if (!row) return;
+    window.selected_member = MemberRow{static_cast<std::size_t>(MemberListKind::methods), index};
     const Text& declaration = platform::cell(*row, 1);
     Text clip;
     if (declaration.starts_with(L"Sub "))
@@ -78,6 +83,7 @@ void list_method_ItemClick(MainWindow& window, std::size_t index) {
 void list_event_ItemClick(MainWindow& window, std::size_t index) {
     const auto* row = clicked_row(window.list_event, index);
     if (!row) return;
+    window.selected_member = MemberRow{static_cast<std::size_t>(MemberListKind::events), index};
     const Text& declaration = platform::cell(*row, 1);
     const Text& description = platform::cell(*row, 2);
     Text clip;
@@ -137,7 +143,8 @@ Text return_class(const Text& declaration) {
 
 void offer_class(MainWindow& window, const Text& name) {
     window.offered_class = name;
-    if (!name.empty()) window.picture_showclass.tooltip = L"Show class " + name + L" now";
+    if (!name.empty())
+        window.picture_showclass.tooltip = L"Show class " + name + L" now\r\n" + history_keys_hint();
     window.picture_showclass.visible = !name.empty();
 }
 

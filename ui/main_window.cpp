@@ -57,6 +57,7 @@ MainWindow::MainWindow(Services services_) : services(services_) {
 
     place(TreeView, 120, 2160, 4935, 7455);
     TreeView.name = L"Classes";
+    TreeView.tooltip = history_keys_hint();
     place(Frame1, 3720, 0, 11175, 1695);
 
     captioned(Label1, L"Description:", 360, 240, 855, 255);

@@ -8,6 +8,7 @@
 #include "platform/type_library.h"
 #include "platform/variant.h"
 #include "ui/find_query.h"
+#include "ui/history.h"
 #include "ui/member_index.h"
 
 namespace tessaline::ui {
@@ -72,6 +73,10 @@ struct MainWindow {
     Text clip_text;
     Text class_override;
     Text offered_class;
+
+    // The classes shown, for back and forward, and the member row the user clicked last.
+    History history;
+    std::optional<MemberRow> selected_member;
 
     // The control that a handler asked to have the focus; the shell moves it and clears this.
     const platform::Control* focus_request = nullptr;

@@ -2,6 +2,7 @@
 
 #include "catalogue/class_tree.h"
 #include "typeinfo/class_inspection.h"
+#include "ui/history.h"
 #include "ui/layout.h"
 #include "ui/member_find.h"
 #include "ui/member_lists.h"
@@ -20,6 +21,7 @@ void wipe(MainWindow& window) {
     window.picture_clipboard.visible = false;
     window.label_subclass.visible = false;
     window.offered_class.clear();
+    window.selected_member.reset();
     window.text_class.caption.clear();
     window.picture_showclass.visible = false;
     for (const auto& plan : member_lists()) {
@@ -38,6 +40,7 @@ void show_record(MainWindow& window, const catalogue::ClassRecord& record) {
     window.label_file.caption = record.file;
 
     prepare_found_class(window, record);
+    const Text class_override = window.class_override;
     auto& services = window.services;
     typeinfo::show_class(
         {services.reader, services.registry, services.variants},
@@ -49,10 +52,19 @@ void show_record(MainWindow& window, const catalogue::ClassRecord& record) {
          [&window] { arrange_lists(window); }},
         record.file, record.clsid, record.typelib);
     mark_found_rows(window);
+    note_shown(window, catalogue::record_key(record), class_override);
 }
 
+// A class that going back showed outside the tree (narrowed by a find) is inspected again
+// as it was shown, though no node is selected.
 void reinspect_selected(MainWindow& window) {
-    if (window.TreeView.selected) TreeView_NodeClick(window, *window.TreeView.selected);
+    if (window.TreeView.selected) {
+        TreeView_NodeClick(window, *window.TreeView.selected);
+        return;
+    }
+    if (!window.history.shown) return;
+    if (const auto* record = catalogue::find_record(window.table, window.history.shown->record))
+        select_record(window, *record);
 }
 
 }  // namespace
@@ -60,12 +72,13 @@ void reinspect_selected(MainWindow& window) {
 void TreeView_NodeClick(MainWindow& window, platform::NodeId node) {
     wipe(window);
     const auto& tree = window.TreeView;
-    if (node >= tree.nodes.size()) return;
-    const auto& tree_node = tree.nodes[node];
-    if (!tree_node.children.empty() && !tree_node.parent) return;  // a group node
-    // A key or tag that is not in the table resolves to no record: nothing is shown.
-    if (const auto* record = catalogue::resolve_node(window.table, tree, node))
+    const auto* record = node < tree.nodes.size() ? catalogue::resolve_node(window.table, tree, node) : nullptr;
+    // A group node resolves to no record, nor does a key or tag that is not in the table:
+    // nothing is shown.
+    if (record)
         show_record(window, *record);
+    else
+        note_nothing_shown(window);
 }
 
 void select_record(MainWindow& window, const catalogue::ClassRecord& record) {
@@ -73,7 +86,10 @@ void select_record(MainWindow& window, const catalogue::ClassRecord& record) {
     show_record(window, record);
 }
 
-void show_nothing(MainWindow& window) { wipe(window); }
+void show_nothing(MainWindow& window) {
+    wipe(window);
+    note_nothing_shown(window);
+}
 
 void check_constant_Click(MainWindow& window) {
     window.constants_ticked_by_find = false;
@@ -86,7 +102,7 @@ void check_constant_MouseUp(MainWindow& window) { window.focus_request = &window
 
 void command_class_Click(MainWindow& window) {
     window.class_override = window.text_class.caption;
-    reinspect_selected(window);
+    remember_inspection(window, [&window] { reinspect_selected(window); });
 }
 
 }  // namespace tessaline::ui

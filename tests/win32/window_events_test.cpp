@@ -48,7 +48,7 @@ TEST_F(DictionaryTest, AMethodRowClickedAndCopiedReachesTheClipboard) {
     EXPECT_TRUE(IsWindowVisible(copy));
     EXPECT_TRUE(IsWindowVisible(jump));
     EXPECT_EQ(w.model.clip_text, L".Exists (Key As Variant)");
-    EXPECT_EQ(tooltip_of(w, jump), L"Show class Boolean now");
+    EXPECT_EQ(tooltip_of(w, jump), L"Show class Boolean now\r\n" + ui::history_keys_hint());
 
     click(copy);
     EXPECT_EQ(clipboard_text(), L".Exists (Key As Variant)");

@@ -208,6 +208,43 @@ TEST_F(WindowTest, EveryControlHasANameForAssistiveTools) {
         EXPECT_EQ(label_name(w.of(*control)), name);
 }
 
+// Alt+Left, the mouse's side buttons and a keyboard's browser keys go back and forward
+// through the classes shown; their function is named in the tree's and the jump's tooltips.
+TEST_F(KeyboardTest, AltArrowsAndSideButtonsGoBackAndForward) {
+    EXPECT_EQ(tooltip_of(w, tree), ui::history_keys_hint());
+    click(jump);
+    ASSERT_EQ(text_of(w.of(w.model.label_subclass)), L"Class: Boolean");
+    // The library holds no class Boolean: its inspection lists nothing.
+    HWND nolist = w.of(w.model.label_nolist);
+    const auto shown_jump = [&] { return IsWindowVisible(nolist) != FALSE; };
+    struct Step {
+        const char* what;
+        void (*send)(HWND tree, HWND window);
+        bool jump_shown;
+    };
+    const Step steps[] = {
+        {"Alt+Left", [](HWND t, HWND) { PostMessageW(t, WM_SYSKEYDOWN, VK_LEFT, 1 << 29); }, false},
+        {"Alt+Right", [](HWND t, HWND) { PostMessageW(t, WM_SYSKEYDOWN, VK_RIGHT, 1 << 29); }, true},
+        {"back button", [](HWND t, HWND) { PostMessageW(t, WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), 0); }, false},
+        {"forward button", [](HWND t, HWND) { PostMessageW(t, WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON2), 0); }, true},
+        {"browser back key",
+         [](HWND t, HWND window) {
+             SendMessageW(window, WM_APPCOMMAND, reinterpret_cast<WPARAM>(t),
+                          MAKELPARAM(0, APPCOMMAND_BROWSER_BACKWARD));
+         },
+         false},
+    };
+    for (const auto& step : steps) {
+        step.send(tree, w.window->window);
+        w.pump();
+        EXPECT_EQ(shown_jump(), step.jump_shown) << step.what;
+    }
+    // Back at the row that was clicked: its snippet and its offer are there again.
+    EXPECT_EQ(w.model.clip_text, L".Exists (Key As Variant)");
+    EXPECT_TRUE(IsWindowVisible(jump));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"Scripting.Dictionary");
+}
+
 // Alt+P, Alt+D and Alt+C press the grouping buttons and the check box, Alt+S moves the focus
 // to the class box. The captions keep their letters; the underlines show from the first Alt
 // on, unless the user has keyboard cues shown always.

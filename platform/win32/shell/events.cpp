@@ -5,6 +5,7 @@
 
 #include "ui/clip_text.h"
 #include "ui/find.h"
+#include "ui/history.h"
 #include "ui/selection.h"
 #include "ui/start_up.h"
 
@@ -59,7 +60,7 @@ void node_selected(Shell& shell, const NMTREEVIEWW& change) {
     if (node >= shell.model.TreeView.nodes.size()) return;
     shell.model.TreeView.selected = node;
     shell.tree.shown_selection = node;
-    run_handler(shell, [node](ui::MainWindow& model) { ui::TreeView_NodeClick(model, node); });
+    run_handler(shell, [node](ui::MainWindow& model) { ui::tree_node_chosen(model, node); });
 }
 
 // A click on the node that is already selected changes no selection, yet it is a node
@@ -82,7 +83,7 @@ void tree_clicked(Shell& shell) {
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
     const auto node = static_cast<platform::NodeId>(read.lParam);
     if (node >= shell.model.TreeView.nodes.size()) return;
-    run_handler(shell, [node](ui::MainWindow& model) { ui::TreeView_NodeClick(model, node); });
+    run_handler(shell, [node](ui::MainWindow& model) { ui::tree_node_chosen(model, node); });
 }
 
 void row_clicked(Shell& shell, BoundList& list, int row) {
@@ -168,7 +169,56 @@ void after_handler(Shell& shell) {
     keep_focus_shown(shell);
 }
 
+namespace {
+
+bool in_window(const Shell& shell, HWND window) {
+    return window == shell.window || IsChild(shell.window, window);
+}
+
+bool run_shortcut(Shell& shell, void (*handler)(ui::MainWindow&)) {
+    return at_message_boundary(
+        [&] {
+            run_handler(shell, handler);
+            return TRUE;
+        },
+        TRUE);
+}
+
+// The tree's tool has no subclass of the tooltip's (it slows every message to the tree
+// under Wine): the mouse's moves over the tree reach the tooltip from here.
+void relay_tree_mouse(const Shell& shell, const MSG& message) {
+    if (message.hwnd != shell.tree.window || message.message < WM_MOUSEFIRST || message.message > WM_MOUSELAST)
+        return;
+    SendMessageW(shell.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+}
+
+// Back and forward: Alt+Left and Alt+Right, and the mouse's side buttons over any control.
+// The release of a side button is taken here, so that no WM_APPCOMMAND follows it.
+void (*history_handler(const MSG& message))(ui::MainWindow&) {
+    if (message.message == WM_SYSKEYDOWN && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
+        if (message.wParam == VK_LEFT) return ui::history_back;
+        if (message.wParam == VK_RIGHT) return ui::history_forward;
+    }
+    if (message.message == WM_XBUTTONUP) {
+        if (GET_XBUTTON_WPARAM(message.wParam) == XBUTTON1) return ui::history_back;
+        if (GET_XBUTTON_WPARAM(message.wParam) == XBUTTON2) return ui::history_forward;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool on_app_command(Shell& shell, LPARAM lparam) {
+    const auto command = GET_APPCOMMAND_LPARAM(lparam);
+    if (command == APPCOMMAND_BROWSER_BACKWARD) return run_shortcut(shell, ui::history_back);
+    if (command == APPCOMMAND_BROWSER_FORWARD) return run_shortcut(shell, ui::history_forward);
+    return false;
+}
+
 bool translate_shortcut(Shell& shell, const MSG& message) {
+    relay_tree_mouse(shell, message);
+    if (const auto handler = history_handler(message); handler && in_window(shell, message.hwnd))
+        return run_shortcut(shell, handler);
     // Alt shows the access keys' underlines from then on, as in a dialog.
     if (message.message == WM_SYSKEYDOWN && message.wParam == VK_MENU &&
         (message.hwnd == shell.window || IsChild(shell.window, message.hwnd)))
@@ -185,12 +235,7 @@ bool translate_shortcut(Shell& shell, const MSG& message) {
     else if (message.wParam == 'C' && !is_text_box(message.hwnd))
         handler = ui::copy_key_pressed;
     if (!handler) return false;
-    return at_message_boundary(
-        [&] {
-            run_handler(shell, handler);
-            return TRUE;
-        },
-        TRUE);
+    return run_shortcut(shell, handler);
 }
 
 void on_command(Shell& shell, HWND control, UINT code) {

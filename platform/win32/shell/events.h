@@ -114,6 +114,11 @@ LRESULT CALLBACK enter_clicks_proc(HWND window, UINT message, WPARAM wparam, LPA
 // The window's shortcut keys, looked at before the dialog navigation: true when the message
 // was one and is handled. Ctrl+C outside a text box copies the clip text; Ctrl+F anywhere
 // moves the focus to the find box. Alt shows the access keys (and goes on).
+// Alt+Left and Alt+Right, and the mouse's side buttons, go back and forward through the
+// classes shown.
 bool translate_shortcut(Shell& shell, const MSG& message);
+
+// WM_APPCOMMAND: a keyboard's browser keys go back and forward; true when it was one.
+bool on_app_command(Shell& shell, LPARAM lparam);
 
 }  // namespace tessaline::platform::win32::shell

@@ -409,6 +409,9 @@ LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, L
             if (on_notify(*shell, *reinterpret_cast<const NMHDR*>(lparam), result)) return result;
             break;
         }
+        case WM_APPCOMMAND:
+            if (on_app_command(*shell, lparam)) return TRUE;
+            break;
         case WM_CTLCOLORSTATIC:
             return label_colours(*shell, reinterpret_cast<HDC>(wparam),
                                  reinterpret_cast<HWND>(lparam));

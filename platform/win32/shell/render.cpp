@@ -63,8 +63,8 @@ void render_window(Shell& shell) {
 
 // A control gets its tool when it first has a tooltip: the tool subclasses the control
 // (TTF_SUBCLASS), and under Wine that makes every message to it slow (a tree of 20,000
-// nodes fills seven times slower), so the tree and the lists, which never have one, go
-// without.
+// nodes fills seven times slower), so the tree's tool goes without, and the lists, which
+// never have one, have none.
 // https://learn.microsoft.com/windows/win32/api/commctrl/ns-commctrl-tttoolinfow
 // A label whose caption it cannot show whole has the caption as its tooltip, unless the
 // label has a tooltip of its own.
@@ -82,7 +82,8 @@ void render_tooltip(Shell& shell, BoundControl& bound) {
     if (bound.shown_tooltip == text || (!bound.shown_tooltip && text.empty())) return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+    // The tree's mouse moves are relayed by the message loop (translate_shortcut) instead.
+    tool.uFlags = bound.kind == ControlKind::tree ? TTF_IDISHWND : TTF_SUBCLASS | TTF_IDISHWND;
     tool.hwnd = shell.window;
     tool.uId = reinterpret_cast<UINT_PTR>(bound.window);
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
