@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "catalogue/typelib_lookup.h"
 #include "ui/member_find.h"
 #include "ui/member_index.h"
+#include "ui/saved_index.h"
 
 namespace tessaline::ui {
 
@@ -105,6 +108,52 @@ std::vector<platform::IndexedRecord> start_indexing(MainWindow& window, Indexing
     return records_to_send(window, indexing.sent);
 }
 
+std::vector<platform::IndexedRecord> start_indexing(MainWindow& window, Indexing& indexing, SavedIndex saved,
+                                                    const platform::StampOf& stamp_of) {
+    start_indexing(window, indexing);
+    std::unordered_map<Text, SavedClass*> by_key;
+    for (auto& entry : saved.classes) by_key.emplace(entry.key, &entry);
+    // A library's stamp is read once, and its registered file found once for each TypeLib.
+    std::vector<std::optional<bool>> unchanged(saved.libraries.size());
+    std::unordered_map<Text, Text> path_of_typelib;
+    const auto answered = [&](std::size_t i) {
+        const auto& record = window.table.records[i];
+        const auto found = by_key.find(catalogue::record_key(record));
+        if (found == by_key.end()) return false;
+        SavedClass& entry = *found->second;
+        if (entry.clsid != record.clsid || entry.file != record.file || entry.typelib != record.typelib ||
+            entry.library == SavedClass::no_library)
+            return false;
+        auto path = path_of_typelib.find(record.typelib + L'|' + record.file);
+        if (path == path_of_typelib.end())
+            path = path_of_typelib.emplace(record.typelib + L'|' + record.file,
+                                           library_path(window.services.registry, record)).first;
+        const auto& library = saved.libraries[entry.library];
+        if (!equal_ignoring_case(path->second, library.path)) return false;
+        auto& same = unchanged[entry.library];
+        if (!same) {
+            const auto stamp = stamp_of(library.path);
+            same = stamp && stamp->write_time == library.write_time && stamp->size == library.size;
+        }
+        if (!*same) return false;
+        set_class_rows(window.member_index, found->first, std::move(entry.rows));
+        if (!entry.unreadable_library.empty()) {
+            indexing.unreadable_of[found->first] = entry.unreadable_library;
+            count_unreadable(window, indexing, entry.unreadable_library);
+        }
+        return true;
+    };
+    const auto before = indexing.sent.size();
+    std::erase_if(indexing.sent, answered);
+    indexing.answered_from_saved = before - indexing.sent.size();
+    indexing.done = indexing.answered_from_saved;
+    indexing.running = !indexing.sent.empty();
+    window.label_indexing.visible = indexing.running;
+    window.progress_indexing.visible = indexing.running;
+    show_progress(window, indexing);
+    return records_to_send(window, indexing.sent);
+}
+
 void class_listed(MainWindow& window, Indexing& indexing, const platform::ClassListing& listing) {
     if (listing.ordinal != indexing.listed || indexing.listed >= indexing.sent.size())
         throw platform::ComponentFailure("a listing out of turn");
@@ -116,7 +165,9 @@ void class_listed(MainWindow& window, Indexing& indexing, const platform::ClassL
         rows.push_back({static_cast<IndexedList>(row.list), row.columns});
     }
     const auto& record = window.table.records[indexing.sent[indexing.listed]];
-    set_class_rows(window.member_index, catalogue::record_key(record), std::move(rows));
+    const Text key = catalogue::record_key(record);
+    set_class_rows(window.member_index, key, std::move(rows));
+    if (!listing.unreadable_library.empty()) indexing.unreadable_of[key] = listing.unreadable_library;
     ++indexing.listed;
     ++indexing.done;
     count_unreadable(window, indexing, listing.unreadable_library);
@@ -134,6 +185,7 @@ std::vector<platform::IndexedRecord> indexer_lost(MainWindow& window, Indexing& 
         for (const auto i : left)
             if (of_lost(i)) {
                 set_class_rows(window.member_index, catalogue::record_key(records[i]), {});
+                indexing.left_out.insert(catalogue::record_key(records[i]));
                 ++indexing.done;
             }
         std::erase_if(left, of_lost);

@@ -6,11 +6,15 @@
 // knows what to leave out when the indexer dies or stops answering.
 #include <cstddef>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/class_table.h"
 #include "platform/index_protocol.h"
+#include "platform/library_cache.h"
 #include "ui/main_window.h"
+#include "ui/saved_index.h"
 
 namespace tessaline::ui {
 
@@ -34,7 +38,11 @@ struct Indexing {
     std::size_t done = 0;           // of them: indexed or left out
     std::set<Text> unreadable;      // the libraries that could not be read, folded
     bool running = false;
+    std::unordered_map<Text, Text> unreadable_of;  // record key -> the library it could not read
+    std::unordered_set<Text> left_out;             // record keys of classes left out with their library
+    std::size_t answered_from_saved = 0;           // classes the saved index answered at start
 };
+
 
 // Start-up has read the registry and built the tree: the classes to index are known.
 bool classes_known(const MainWindow& window);
@@ -46,6 +54,11 @@ std::vector<std::size_t> classes_to_index(const catalogue::ClassTable& table);
 // The progress shows, and the classes to send to the indexer come back; none when there
 // is nothing to index.
 std::vector<platform::IndexedRecord> start_indexing(MainWindow& window, Indexing& indexing);
+// The same, where the saved index answers at once every class whose record (CLSID, File
+// and TypeLib) and library file (path, size and last-write time, by stamp_of) are as it
+// keeps them: only the other classes come back, to be indexed.
+std::vector<platform::IndexedRecord> start_indexing(MainWindow& window, Indexing& indexing, SavedIndex saved,
+                                                    const platform::StampOf& stamp_of);
 
 // The next class's listing came: its rows go into the index, and the progress moves on.
 // A listing out of turn is garbled (ComponentFailure).

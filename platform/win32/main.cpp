@@ -49,12 +49,14 @@ int run_window(HINSTANCE instance, int show_command) {
     shell::show(*window, show_command);
     // Declared after the window: the indexer is ended first.
     shell::WindowIndexing indexing(own_indexer_command());
+    indexing.folder = folder;
     shell::index_when_loaded(*window, indexing);
     const int status = shell::run_message_loop(*window);
     std::optional<tessaline::ui::ScreenPoint> place;
     if (window->closed_at) place = tessaline::ui::ScreenPoint{window->closed_at->x, window->closed_at->y};
     // Closing ends the program however the file fares: there is nothing to tell the user.
     save_settings(folder, tessaline::ui::settings_to_keep(model, place, kept));
+    shell::keep_index(*window, indexing);
     return status;
 }
 

@@ -4,8 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/file_stamp.h"
+#include "platform/win32/index_file.h"
 #include "platform/win32/shell/events.h"
 #include "ui/member_find.h"
+#include "ui/saved_index.h"
 
 namespace tessaline::platform::win32::shell {
 namespace {
@@ -35,6 +38,21 @@ void finish(Shell& shell, WindowIndexing& indexing) {
     indexing.indexer.reset();
     ui::indexing_over(shell.model, indexing.state);
     follow(shell, indexing);
+    keep_index(shell, indexing);
+}
+
+// The classes to send: those the saved index does not answer, when there is one.
+std::vector<platform::IndexedRecord> begin(Shell& shell, WindowIndexing& indexing) {
+    auto saved = load_saved_index(indexing.folder);
+    if (!saved) {
+        indexing.changed = true;
+        return ui::start_indexing(shell.model, indexing.state);
+    }
+    const auto kept = saved->classes.size();
+    auto classes = ui::start_indexing(shell.model, indexing.state, std::move(*saved), library_file_stamp);
+    // Classes gone from the registry, or indexed anew, make a file of their own.
+    indexing.changed = !classes.empty() || indexing.state.answered_from_saved != kept;
+    return classes;
 }
 
 // A new indexer for what is left; the indexing is over when nothing is, or when no
@@ -100,7 +118,7 @@ void start_indexing(Shell& shell, WindowIndexing& indexing) {
     });
     at_message_boundary(
         [&] {
-            start_indexer(shell, indexing, ui::start_indexing(shell.model, indexing.state));
+            start_indexer(shell, indexing, begin(shell, indexing));
             render(shell);
             return 0;
         },
@@ -113,6 +131,12 @@ void index_when_loaded(Shell& shell, WindowIndexing& indexing) {
         start_indexing(shell, indexing);
         return false;
     });
+}
+
+void keep_index(Shell& shell, WindowIndexing& indexing) {
+    if (!indexing.changed || indexing.folder.empty()) return;
+    indexing.changed = false;
+    save_index(indexing.folder, ui::index_to_save(shell.model, indexing.state, library_file_stamp));
 }
 
 }  // namespace tessaline::platform::win32::shell

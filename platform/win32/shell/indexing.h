@@ -21,6 +21,9 @@ struct WindowIndexing {
     ULONGLONG heard = 0;      // when the indexer last sent something, or was started
     ULONGLONG followed = 0;   // when the tree last followed the index
     bool behind = false;      // rows came since then
+    // Where the saved index is kept (index_file.h); empty: none is read or written.
+    Text folder;
+    bool changed = false;     // the index holds what the saved one does not
 };
 
 // Begins to index the classes of the loaded window, and has the message loop wait on the
@@ -30,5 +33,9 @@ void start_indexing(Shell& shell, WindowIndexing& indexing);
 
 // The same once start-up has read the registry (load), which it does between messages.
 void index_when_loaded(Shell& shell, WindowIndexing& indexing);
+
+// Writes the saved index when the index holds what it does not: when indexing ends, and
+// on closing. A file that cannot be written is left as it was: the next start indexes more.
+void keep_index(Shell& shell, WindowIndexing& indexing);
 
 }  // namespace tessaline::platform::win32::shell
