@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/index_file.h"
+#include "platform/win32/settings_file.h"
 #include "platform/win32/unique_resource.h"
 
 namespace {
@@ -73,6 +75,15 @@ int wmain() {
     wchar_t full[MAX_PATH * 4];
     const DWORD n = GetFullPathNameW(TESSALINE_PROGRAM, MAX_PATH * 4, full, nullptr);
     std::wstring line = L"\"" + std::wstring(full, n) + L"\"";
+    // A folder of its own for the program's files, emptied: the window indexes from nothing,
+    // as on a first start, whatever an earlier run kept.
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"tessaline-wait-probe";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    DeleteFileW((folder + L"\\" + tessaline::platform::win32::index_file_name()).c_str());
+    DeleteFileW((folder + L"\\" + tessaline::platform::win32::settings_file_name()).c_str());
+    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", folder.c_str());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

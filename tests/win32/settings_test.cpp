@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/win32/index_file.h"
 #include "platform/win32/settings_file.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
@@ -47,6 +48,7 @@ struct Folder {
     void remove() const {
         for (const wchar_t* suffix : {L"", L".new", L".damaged"})
             DeleteFileW((file() + suffix).c_str());
+        DeleteFileW((path + L"\\" + index_file_name()).c_str());  // the program keeps its index here too
         RemoveDirectoryW(path.c_str());
     }
     std::wstring file() const { return path + L"\\" + settings_file_name(); }
