@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/win32/index_file.h"
 #include "platform/win32/own_file.h"
+#include "platform/win32/settings_file.h"
+#include "platform/win32/unique_resource.h"
+#include "tests/win32/build_paths.h"
 
 namespace tessaline::test {
 namespace {
@@ -27,6 +32,7 @@ struct IndexFolder {
     ~IndexFolder() { remove(); }
     void remove() const {
         for (const wchar_t* suffix : {L"", L".damaged"}) DeleteFileW((file() + suffix).c_str());
+        DeleteFileW((path + L"\\" + settings_file_name()).c_str());
         RemoveDirectoryW(path.c_str());
     }
     std::wstring file() const { return path + L"\\" + index_file_name(); }
@@ -66,6 +72,82 @@ TEST(IndexFile, IsWrittenWholeAndADamagedOneIsSetAside) {
     HANDLE search = FindFirstFileW((folder.path + L"\\*.new").c_str(), &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE);
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+BOOL CALLBACK take_window_of(HWND window, LPARAM data) {
+    auto& [process, found] = *reinterpret_cast<std::pair<DWORD, HWND>*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t kind[64] = {};
+    GetClassNameW(window, kind, 64);
+    if (owner != process || std::wstring(kind) != L"TessalineHauptform" || !IsWindowVisible(window)) return TRUE;
+    found = window;
+    return FALSE;
+}
+
+std::uint64_t write_time_of(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The program over the folder (the seam), from its start until it has indexed and closed.
+// False when no window came up.
+bool run_program_until_indexed(const std::wstring& folder) {
+    const std::wstring program = programs_folder() + L"\\tessaline.exe";
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", folder.c_str());
+    const BOOL ok = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &started);
+    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", nullptr);
+    if (!ok) return false;
+    const ChildProcess process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    std::pair<DWORD, HWND> search{started.dwProcessId, nullptr};
+    for (int i = 0; i < 600 && !search.second; ++i) {
+        EnumWindows(take_window_of, reinterpret_cast<LPARAM>(&search));
+        if (!search.second) Sleep(50);
+    }
+    if (!search.second) return false;
+    // Indexing is over when the progress under the find box is hidden again, after the
+    // registry is read; at most a minute.
+    const HWND progress = FindWindowExW(search.second, nullptr, L"msctls_progress32", nullptr);
+    for (int i = 0; i < 1200; ++i) {
+        Sleep(50);
+        const HWND bar = FindWindowExW(search.second, progress, L"msctls_progress32", nullptr);
+        const bool busy = (progress && IsWindowVisible(progress)) || (bar && IsWindowVisible(bar));
+        if (!busy && i > 20) break;
+    }
+    PostMessageW(search.second, WM_CLOSE, 0, 0);
+    return WaitForSingleObject(process.get(), 20000) == WAIT_OBJECT_0;
+}
+
+TEST(IndexFile, TheProgramKeepsItsIndexAndAStartWithNothingChangedIndexesNothing) {
+    const IndexFolder folder;
+    CreateDirectoryW(folder.path.c_str(), nullptr);
+    if (!run_program_until_indexed(folder.path)) GTEST_SKIP() << "no window came up (is there a display?)";
+    const auto first = load_saved_index(folder.path);
+    ASSERT_TRUE(first) << "written when indexing ended";
+    EXPECT_GT(first->classes.size(), 100u) << "Wine's own registry";
+    const auto written = write_time_of(folder.file());
+
+    // Nothing changed: every class is answered from the file, and nothing new is written.
+    Sleep(50);
+    ASSERT_TRUE(run_program_until_indexed(folder.path));
+    EXPECT_EQ(write_time_of(folder.file()), written);
+
+    // A damaged file is set aside, and the start indexes anew and writes a good one.
+    bool missing = false;
+    const auto bytes = read_own_file(folder.file(), ui::saved_index_max_bytes, missing);
+    ASSERT_TRUE(bytes && write_own_file(folder.file(), bytes->substr(0, bytes->size() - 3)));
+    ASSERT_TRUE(run_program_until_indexed(folder.path));
+    EXPECT_TRUE(GetFileAttributesW((folder.file() + L".damaged").c_str()) != INVALID_FILE_ATTRIBUTES);
+    const auto again = load_saved_index(folder.path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->classes.size(), first->classes.size());
 }
 
 }  // namespace
