@@ -217,6 +217,11 @@ def family_cases(image, label):
         for dims, allocated in ((0x7FFF, 0x7FFF), (0x7FFF, 1), (2, 1), (0, 0)):
             yield ("family", "%s: array@%#x with %#x dimensions, room for %#x" % (label, e - offset, dims, allocated),
                    [(description + 4, 2, dims), (description + 6, 2, allocated)], None)
+    # A dual interface that counts a base and names none: the -1 is taken for its other
+    # view's, whose base is the same.
+    for t, typeinfo in enumerate(m.typeinfos):
+        if i32(data, typeinfo) & 0xF in (3, 4) and u16(data, typeinfo + 0x4C) == 1 and i32(data, typeinfo + 0x30) & 0x40:
+            yield "family", "%s: type %d counts a base and names none" % (label, t), [(typeinfo + 0x54, 4, -1)], None
     # A pointer turned into a C array, whose description then lies wherever its link says.
     for e in pointers[:4]:
         yield "family", "%s: type entry@%#x made a C array" % (label, e - offset), [(e, 2, VT_CARRAY)], None
@@ -466,7 +471,7 @@ def main():
     sizes = [(c, tlb, ".tlb") for c in size_cases(tlb)]
 
     family_words = ("default claimed", "inline value", "points at", "VARTYPE with", "dimensions",
-                    "made a C array")
+                    "made a C array", "names none")
     if args.families:
         chosen = [(c, tlb, ".tlb") for c in family_cases(tlb, tlb_name)] + extra + sizes
         chosen += [(c, dll, ".dll") for c in resource_cases(dll, dll_name)

@@ -59,7 +59,7 @@ constexpr std::size_t offset = 0, length = 4, size = 16;
 
 namespace typeinfo {
 constexpr std::size_t kind = 0, member_block = 4, function_count = 0x18, variable_count = 0x1A,
-                      guid = 0x2C, name = 0x34, help_string = 0x3C, custom_data = 0x48,
+                      guid = 0x2C, flags = 0x30, name = 0x34, help_string = 0x3C, custom_data = 0x48,
                       implemented_count = 0x4C, link = 0x54, size = 0x64;
 constexpr std::int64_t kind_mask = 0xF;
 }  // namespace typeinfo
@@ -450,8 +450,13 @@ bool typeinfo_links_fit(const Msft& m, std::size_t typeinfo) {
             }
             return m.reference_record_fits(link);
         }
-        case TKIND_INTERFACE: case TKIND_DISPATCH:  // at most one base
-            return implemented <= 1 && (link == -1 || m.reference_fits(link));
+        // At most one base. A dual one that counts its base must name it: oleaut32 keeps the
+        // -1 of none as its reference, which GetRefTypeInfo takes for the other view of a
+        // dual interface, whose base is the same -1: following the bases never ends.
+        case TKIND_INTERFACE: case TKIND_DISPATCH: {
+            const bool dual = int_at(m.data, typeinfo + t::flags) & TYPEFLAG_FDUAL;
+            return implemented <= 1 && (link == -1 ? !(dual && implemented == 1) : m.reference_fits(link));
+        }
         case TKIND_ALIAS: return implemented == 0 && m.type_fits(link);
         default: return implemented == 0;  // enums, records, modules
     }
