@@ -28,6 +28,14 @@ struct Services {
     platform::Clipboard& clipboard;
 };
 
+// A library file the user opened that no registry entry names: its classes as records of
+// its own (ProgID the coclass name, File the library's path), or, where it holds none, one
+// record of the file alone.
+struct OpenedFile {
+    Text path;
+    std::vector<catalogue::ClassRecord> classes;
+};
+
 struct MainWindow {
     explicit MainWindow(Services services);
 
@@ -60,6 +68,8 @@ struct MainWindow {
     platform::ListModel list_constant, list_property, list_method, list_event;
 
     catalogue::ClassTable table;
+    // Shown at the top of the tree, newest first.
+    std::vector<OpenedFile> opened_files;
     // Every class's rows, for the find box's member forms; the indexing fills it.
     MemberIndex member_index;
     // The find box's text as the last tree build read it.

@@ -6,6 +6,7 @@
 #include "ui/layout.h"
 #include "ui/member_find.h"
 #include "ui/member_lists.h"
+#include "ui/opened_files.h"
 
 namespace tessaline::ui {
 
@@ -72,9 +73,10 @@ void reinspect_selected(MainWindow& window) {
 void TreeView_NodeClick(MainWindow& window, platform::NodeId node) {
     wipe(window);
     const auto& tree = window.TreeView;
-    const auto* record = node < tree.nodes.size() ? catalogue::resolve_node(window.table, tree, node) : nullptr;
-    // A group node resolves to no record, nor does a key or tag that is not in the table:
-    // nothing is shown.
+    // An opened file's node stands for a record of its own; a group node resolves to no
+    // record, nor does a key or tag that is not in the table: nothing is shown.
+    const auto* record = opened_record(window, node);
+    if (!record && node < tree.nodes.size()) record = catalogue::resolve_node(window.table, tree, node);
     if (record)
         show_record(window, *record);
     else
@@ -84,6 +86,21 @@ void TreeView_NodeClick(MainWindow& window, platform::NodeId node) {
 void select_record(MainWindow& window, const catalogue::ClassRecord& record) {
     wipe(window);
     show_record(window, record);
+}
+
+bool select_class(MainWindow& window, const std::function<bool(const catalogue::ClassRecord&)>& which) {
+    auto& tree = window.TreeView;
+    for (platform::NodeId node = 0; node < tree.nodes.size(); ++node) {
+        if (!tree.nodes[node].children.empty() && !tree.nodes[node].parent) continue;  // a group
+        const auto* record = opened_record(window, node);
+        if (!record) record = catalogue::resolve_node(window.table, tree, node);
+        if (!record || !which(*record)) continue;
+        tree.selected = node;
+        if (const auto parent = tree.nodes[node].parent) tree.nodes[*parent].expanded = true;
+        TreeView_NodeClick(window, node);
+        return true;
+    }
+    return false;
 }
 
 void show_nothing(MainWindow& window) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "catalogue/class_table.h"
 #include "ui/main_window.h"
@@ -12,6 +13,10 @@ void TreeView_NodeClick(MainWindow& window, platform::NodeId node);
 // The same for a record of window.table directly, also for one that has no node of its
 // own (a secondary ProgID).
 void select_record(MainWindow& window, const catalogue::ClassRecord& record);
+
+// Selects and shows the first class node of the tree whose record `which` accepts, its
+// group opened; false, nothing changed, where the tree shows none.
+bool select_class(MainWindow& window, const std::function<bool(const catalogue::ClassRecord&)>& which);
 
 // Wipes what belonged to the class shown before and shows nothing: the window of a tree
 // without nodes.

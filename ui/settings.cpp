@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "catalogue/class_tree.h"
 #include "ui/indexing.h"
 #include "ui/selection.h"
 #include "ui/start_up.h"
@@ -133,25 +132,6 @@ bool read_body(const std::vector<std::string_view>& lines, Settings& settings) {
     return seen_grouping && seen_constants;
 }
 
-// The node that shows the record of this ProgID, if the tree holds one.
-std::optional<platform::NodeId> node_of(const MainWindow& window, const Text& progid) {
-    const auto& tree = window.TreeView;
-    for (platform::NodeId node = 0; node < tree.nodes.size(); ++node) {
-        const auto& tree_node = tree.nodes[node];
-        if (!tree_node.children.empty() && !tree_node.parent) continue;  // a group
-        const auto* record = catalogue::resolve_node(window.table, tree, node);
-        if (record && record->progid == progid) return node;
-    }
-    return std::nullopt;
-}
-
-void show_node(MainWindow& window, platform::NodeId node) {
-    auto& tree = window.TreeView;
-    tree.selected = node;
-    if (const auto parent = tree.nodes[node].parent) tree.nodes[*parent].expanded = true;
-    TreeView_NodeClick(window, node);
-}
-
 }  // namespace
 
 std::string write_settings(const Settings& settings) {
@@ -215,15 +195,12 @@ void restore_settings(MainWindow& window, const Settings& settings) {
         build_class_tree(window);
         shown = true;
     }
-    if (const auto node = settings.progid.empty() ? std::nullopt : node_of(window, settings.progid)) {
-        window.class_override = settings.class_override;
-        show_node(window, *node);
-        if (!settings.class_override.empty() && window.label_nolist.visible) {
-            window.class_override.clear();
-            show_node(window, *node);
-        }
-        return;
-    }
+    const auto kept = [&](const catalogue::ClassRecord& record) { return record.progid == settings.progid; };
+    window.class_override = settings.class_override;
+    const bool found = !settings.progid.empty() && select_class(window, kept);
+    if (found && !settings.class_override.empty() && window.label_nolist.visible) select_class(window, kept);
+    window.class_override.clear();  // also where no class took it
+    if (found) return;
     // The class shown at start-up, with Constants as they are now.
     if (ticked && !shown) check_constant_Click(window);
 }

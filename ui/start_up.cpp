@@ -11,6 +11,7 @@
 #include "tessaline_version.h"
 #include "ui/member_find.h"
 #include "ui/member_lists.h"
+#include "ui/opened_files.h"
 #include "ui/selection.h"
 
 namespace tessaline::ui {
@@ -114,6 +115,11 @@ std::optional<platform::NodeId> rebuild_tree(MainWindow& window) {
     else
         catalogue::build_tree(window.table, window.TreeView, grouping_of(window), on_first,
                               window.text_find.caption);
+    // Files the user opened head the whole tree; a find looks at the registry's classes only.
+    if (window.text_find.caption.empty() && !window.opened_files.empty()) {
+        add_opened_files(window);
+        if (!window.TreeView.roots.empty()) first = window.TreeView.roots.front();
+    }
     return first;
 }
 

@@ -2,9 +2,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/clipboard_win32.h"
 #include "platform/win32/file_stamp.h"
@@ -20,10 +22,33 @@
 #include "platform/win32/variant_win32.h"
 #include "platform/remote_type_library.h"
 #include "ui/main_window.h"
+#include "ui/opened_files.h"
 
 namespace {
 
-int run_window(HINSTANCE instance, int show_command) {
+// The arguments after the program's name, as the system splits a command line.
+std::vector<tessaline::Text> command_arguments() {
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<tessaline::Text> arguments;
+    for (int i = 1; split && i < count; ++i) arguments.emplace_back(split[i]);
+    LocalFree(split);
+    return arguments;
+}
+
+// A file named relative to the folder the program was started in; the helper that reads it
+// may start elsewhere.
+tessaline::Text full_path(const tessaline::Text& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    tessaline::Text full(size, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (written == 0 || written >= size) return path;
+    full.resize(written);
+    return full;
+}
+
+int run_window(HINSTANCE instance, int show_command, const std::vector<tessaline::Text>& arguments) {
     using namespace tessaline::platform::win32;
     shell::become_dpi_aware();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
@@ -43,7 +68,13 @@ int run_window(HINSTANCE instance, int show_command) {
     // Where the user left off, where it still can be: else start-up as it always is.
     const tessaline::Text folder = settings_folder();
     const auto kept = load_settings(folder);
-    if (kept) shell::restore_when_loaded(*window, *kept);
+    using tessaline::ui::MainWindow;
+    if (kept) shell::when_loaded(*window, [kept = *kept](MainWindow& m) { tessaline::ui::restore_settings(m, kept); });
+    // What the command line names comes after what was kept: it is what the user asked for now.
+    if (auto target = tessaline::ui::start_target(arguments)) {
+        if (target->kind == tessaline::ui::StartTarget::Kind::file) target->text = full_path(target->text);
+        shell::when_loaded(*window, [target = *target](MainWindow& m) { tessaline::ui::open_start_target(m, target); });
+    }
     if (!kept || !kept->place || !shell::place_at(*window, {kept->place->left, kept->place->top}))
         shell::place(*window);
     shell::show(*window, show_command);
@@ -75,7 +106,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show_com
         return serve_index_requests(oleaut32);
     }
     try {
-        return run_window(instance, show_command);
+        return run_window(instance, show_command, command_arguments());
     } catch (...) {
         return 1;
     }

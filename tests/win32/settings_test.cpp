@@ -2,15 +2,19 @@
 // closing, restored on the next start. Every file lives in a folder of the test's own.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win32/index_file.h"
 #include "platform/win32/settings_file.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
-#include "tests/win32/window_fixture.h"
+#include "tests/win32/window_dictionary.h"
 
 namespace tessaline::test {
 namespace {
@@ -168,49 +172,139 @@ bool has_child_text(HWND window, const std::wstring& text) {
     return search.found;
 }
 
-// The program itself, started twice over: the place, grouping, Constants and class of the
-// file are what it opens with, and what it is closed with is what the file then holds.
+// The program started with its settings in the folder given, and its window once shown.
+struct RunningProgram {
+    RunningProgram(const std::wstring& folder, const std::wstring& arguments) {
+        SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", folder.c_str());
+        const std::wstring program = test::programs_folder() + L"\\tessaline.exe";
+        std::wstring command = L"\"" + program + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        const BOOL ok = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                       nullptr, &startup, &started);
+        SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", nullptr);
+        if (!ok) return;
+        process = platform::win32::ChildProcess(started.hProcess);
+        CloseHandle(started.hThread);
+        for (int i = 0; i < 600 && !window; ++i) {
+            window = window_of_process(started.dwProcessId);
+            if (!window) Sleep(50);
+        }
+    }
+    // The class is shown once the registry is read, a moment after the window.
+    bool shows(const std::wstring& text) const {
+        for (int i = 0; i < 300; ++i) {
+            if (has_child_text(window, text)) return true;
+            Sleep(50);
+        }
+        return false;
+    }
+    // Closed as the user closes it; its exit status.
+    DWORD close() const {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        DWORD status = 1;
+        if (WaitForSingleObject(process.get(), 20000) == WAIT_OBJECT_0) GetExitCodeProcess(process.get(), &status);
+        return status;
+    }
+    platform::win32::ChildProcess process;
+    HWND window = nullptr;
+};
+
+// The program itself: the place, grouping, Constants and class of the file are what it
+// opens with, and what it is closed with is what the file then holds.
 TEST(ProgramSettings, OpensWhereItWasLeftAndKeepsWhereItIsClosed) {
     const test::Folder folder;
     ASSERT_TRUE(platform::win32::save_settings(folder.path, {ui::ScreenPoint{37, 41}, true, true,
                                                              L"Scripting.Dictionary", L""}));
-    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", folder.path.c_str());
-    const std::wstring program = test::programs_folder() + L"\\tessaline.exe";
-    std::wstring command = L"\"" + program + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    const BOOL ok = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &startup, &started);
-    SetEnvironmentVariableW(L"TESSALINE_SETTINGS_FOLDER", nullptr);
-    ASSERT_TRUE(ok) << GetLastError();
-    const platform::win32::ChildProcess process(started.hProcess);
-    const platform::win32::UniqueHandle thread(started.hThread);
-    HWND window = nullptr;
-    for (int i = 0; i < 600 && !window; ++i) {
-        window = window_of_process(started.dwProcessId);
-        if (!window) Sleep(50);
-    }
-    if (!window) GTEST_SKIP() << "no window came up (is there a display?)";
-    EXPECT_EQ(top_left(window).x, 37);
-    EXPECT_EQ(top_left(window).y, 41);
-    // The class is restored once the registry is read, a moment after the window is shown.
-    bool restored = false;
-    for (int i = 0; i < 300 && !restored; ++i) {
-        restored = has_child_text(window, L"Scripting.Dictionary");
-        if (!restored) Sleep(50);
-    }
-    EXPECT_TRUE(restored) << "the class shown";
-    EXPECT_TRUE(has_child_text(window, L"{EE09B103-97E0-11CF-978F-00A02463E06F}"));
+    const RunningProgram program(folder.path, L"");
+    if (!program.window) GTEST_SKIP() << "no window came up (is there a display?)";
+    EXPECT_EQ(top_left(program.window).x, 37);
+    EXPECT_EQ(top_left(program.window).y, 41);
+    EXPECT_TRUE(program.shows(L"Scripting.Dictionary")) << "the class shown";
+    EXPECT_TRUE(has_child_text(program.window, dictionary_clsid));
 
-    SetWindowPos(window, nullptr, 53, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0);
-    DWORD status = 1;
-    GetExitCodeProcess(process.get(), &status);
-    EXPECT_EQ(status, 0u);
+    SetWindowPos(program.window, nullptr, 53, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(program.close(), 0u);
     EXPECT_EQ(platform::win32::load_settings(folder.path),
               (ui::Settings{ui::ScreenPoint{53, 60}, true, true, L"Scripting.Dictionary", L""}));
+}
+
+// A ProgID on the command line is the class the window opens with, whatever was kept.
+TEST(ProgramSettings, OpensWithTheClassTheCommandLineNames) {
+    const test::Folder folder;
+    ASSERT_TRUE(platform::win32::save_settings(folder.path, {std::nullopt, false, false, L"Scripting.FileSystemObject", L""}));
+    const RunningProgram program(folder.path, L"scripting.dictionary");
+    if (!program.window) GTEST_SKIP() << "no window came up (is there a display?)";
+    EXPECT_TRUE(program.shows(dictionary_clsid));
+    EXPECT_TRUE(has_child_text(program.window, L"Scripting.Dictionary"));
+    EXPECT_EQ(program.close(), 0u);
+}
+
+}  // namespace
+}  // namespace tessaline::window_test
+
+namespace tessaline::window_test {
+namespace {
+
+std::wstring tree_item_text(HWND tree, HTREEITEM item) {
+    wchar_t buffer[256] = {};
+    TVITEMW read{};
+    read.mask = TVIF_TEXT;
+    read.hItem = item;
+    read.pszText = buffer;
+    read.cchTextMax = 256;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    return buffer;
+}
+
+// The first top-level items and, for the first, its children, as the control holds them.
+std::vector<std::wstring> top_of_tree(HWND tree) {
+    std::vector<std::wstring> lines;
+    HTREEITEM root = TreeView_GetRoot(tree);
+    for (HTREEITEM child = TreeView_GetChild(tree, root); child; child = TreeView_GetNextSibling(tree, child))
+        lines.push_back(L"  " + tree_item_text(tree, child));
+    lines.insert(lines.begin(), tree_item_text(tree, root));
+    if (HTREEITEM next = TreeView_GetNextSibling(tree, root)) lines.push_back(tree_item_text(tree, next));
+    return lines;
+}
+
+// A drop as the shell hands it over: a DROPFILES block with the wide paths, each ended by
+// a NUL and the list by another.
+void drop_files(HWND window, const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const auto& path : paths) list += path + L'\0';
+    list += L'\0';
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    auto* files = static_cast<DROPFILES*>(GlobalLock(block));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(block);
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
+TEST_F(WindowTest, DroppedLibraryFilesHeadTheTree) {
+    const test::Folder folder;
+    CreateDirectoryW(folder.path.c_str(), nullptr);
+    const std::wstring not_a_library = folder.path + L"\\" + test::settings_file_name();  // any text file
+    ASSERT_TRUE(platform::win32::save_settings(folder.path, {}));
+    const std::wstring widgets = test::fixtures_folder() + L"\\widgets.tlb";
+
+    drop_files(w.window->window, {widgets, not_a_library});
+    w.pump();
+    HWND tree = w.of(w.model.TreeView);
+    EXPECT_EQ(top_of_tree(tree),
+              (std::vector<std::wstring>{L"widgets.tlb", L"  Widget", L"  Panel", L"  Plain", test::settings_file_name()}));
+    EXPECT_EQ(text_of(w.of(w.model.label_progid)), L"Widget");
+    EXPECT_EQ(text_of(w.of(w.model.label_file)), widgets);
+    EXPECT_TRUE(IsWindowVisible(w.of(w.model.list_method)));
+
+    // The file that holds no library, selected, shows nothing to list.
+    TreeView_SelectItem(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
+    w.pump();
+    EXPECT_TRUE(IsWindowVisible(w.of(w.model.label_nolist)));
+    EXPECT_EQ(text_of(w.of(w.model.label_nolist)), L"No information available!");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/win32/unique_resource.h"
 #include "ui/indexing.h"
 #include "ui/member_lists.h"
+#include "ui/opened_files.h"
 #include "ui/settings.h"
 #include "ui/start_up.h"
 
@@ -425,6 +426,9 @@ LRESULT handle_message(Shell* shell, HWND window, UINT message, WPARAM wparam, L
         case WM_NEXTDLGCTL:
             move_focus_as_a_dialog(*shell, wparam, LOWORD(lparam) != 0);
             return 0;
+        case WM_DROPFILES:
+            open_dropped_files(*shell, reinterpret_cast<HDROP>(wparam));
+            return 0;
         case WM_DRAWITEM:
             draw_picture(*shell, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
             return TRUE;
@@ -502,6 +506,8 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, shell->window, nullptr, instance, nullptr);
     shell->monitor_dpi = shell->dpi = window_dpi(shell->window);
+    // A library file dropped on the window opens it.
+    DragAcceptFiles(shell->window, TRUE);
     if (!make_controls(*shell)) return nullptr;
     shell->font_faces = font_faces();
     use_font(*shell, shell->font_faces);
@@ -548,17 +554,40 @@ void load(Shell& shell) {
     shell.idle_work.push_back([&shell, scan] { return read_registry_slice(shell, *scan); });
 }
 
-void restore_when_loaded(Shell& shell, const ui::Settings& settings) {
-    shell.idle_work.push_back([&shell, settings] {
-        if (!ui::classes_known(shell.model)) return true;  // its turn again after a slice of the scan
+void when_loaded(Shell& shell, std::function<void(ui::MainWindow&)> handler) {
+    const auto run = [&shell, handler] {
         at_message_boundary(
             [&] {
-                run_handler(shell, [&](ui::MainWindow& model) { ui::restore_settings(model, settings); });
+                run_handler(shell, handler);
                 return 0;
             },
             0);
+    };
+    if (ui::classes_known(shell.model) && shell.idle_work.empty()) {
+        run();
+        return;
+    }
+    shell.idle_work.push_back([&shell, run] {
+        if (!ui::classes_known(shell.model)) return true;  // its turn again after a slice of the scan
+        run();
         return false;
     });
+}
+
+void open_dropped_files(Shell& shell, HDROP drop) {
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    std::vector<Text> paths;
+    for (UINT i = 0; i < count; ++i) {
+        Text path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        if (path.empty()) continue;
+        // The count has no NUL; the call writes one.
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1)));
+        paths.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    // The first file dropped ends at the top.
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+        when_loaded(shell, [path = *path](ui::MainWindow& model) { ui::open_library_file(model, path); });
 }
 
 void place(Shell& shell) { place(shell, work_area_of(shell.window)); }

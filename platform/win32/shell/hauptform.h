@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <functional>
@@ -111,9 +112,13 @@ std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instanc
 // idle_work, which reads it in slices and then fills the tree.
 void load(Shell& shell);
 
-// Once the scan is read: the grouping, Constants and class kept from the last run
-// (restore_settings), before anything else that waits for the classes.
-void restore_when_loaded(Shell& shell, const ui::Settings& settings);
+// Runs a handler once the scan is read and the tree built (at once where they are, and
+// nothing else waits for them), in the order asked: what is kept from the last run, what the
+// command line names, a dropped file.
+void when_loaded(Shell& shell, std::function<void(ui::MainWindow&)> handler);
+
+// Opens each library file of a drop (WM_DROPFILES), the first one dropped at the top.
+void open_dropped_files(Shell& shell, HDROP drop);
 
 // Fits the window to the work area of its monitor (fit), then places it by place_window
 // with its outer size and the screen's, in twips, and keeps it on that work area.
