@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/memory/memory_registry.h"
@@ -39,6 +40,7 @@ struct World {
     int arranged = 0;
     Text override_when_arranged;
     std::function<void()> arrange_extra;
+    typeinfo::ConstantRowsKept* constants_kept = nullptr;
 
     World() {
         auto& own = reader.files[server];
@@ -71,7 +73,7 @@ struct World {
 
     void show(const Text& file, const Text& clsid, const Text& typelib) {
         label_file.caption = file;  // as the selection handler leaves it
-        typeinfo::show_class({reader, registry, variants},
+        typeinfo::show_class({reader, registry, variants, constants_kept},
                              {{constants, properties, methods, events},
                               label_file,
                               label_subclass,
@@ -390,6 +392,56 @@ TEST(ShowClass, FailingLayout) {
     EXPECT_THROW(late.show(server, widget_clsid, L""), ComponentFailure);
     EXPECT_EQ(late.class_override, L"Gadget");
     EXPECT_EQ(late.arranged, 1);
+}
+
+// Kept constant rows stand for the groups' listing only while the library read is the same
+// unchanged file: each class lists exactly what it lists without them.
+TEST(ShowClass, KeptConstantRows) {
+    std::uint64_t server_time = 1;
+    typeinfo::ConstantRowsKept kept{[&](const Text& path) {
+                                        return std::optional<FileStamp>(
+                                            {path, path == server ? server_time : 7, 10});
+                                    },
+                                    std::nullopt,
+                                    {}};
+    World world;
+    world.box = CheckState::ticked;
+    world.constants_kept = &kept;
+    const auto show = [&](const Text& clsid, const Text& typelib) {
+        for (auto* list : {&world.constants, &world.properties, &world.methods, &world.events})
+            clear_rows(*list);
+        world.reader.calls.clear();
+        world.show(server, clsid, typelib);
+        const bool searched = std::find(world.reader.calls.begin(), world.reader.calls.end(),
+                                        L"make_search Colours 4") != world.reader.calls.end();
+        return std::pair(items(world.constants), searched);
+    };
+    const Texts own{L"Red", L"Green", L"Large"};
+    struct Step {
+        const char* note;
+        Text clsid, typelib;
+        std::function<void()> before;
+        Texts constants;
+        bool searched;
+    };
+    const Step steps[] = {
+        {"first class of the library", widget_clsid, L"", [] {}, own, true},
+        {"next class of it", gadget_clsid, L"", [] {}, own, false},
+        {"another library", widget_clsid, library_id + L"1.0", [] {}, {}, false},
+        {"back to the first", gadget_clsid, L"", [] {}, own, true},
+        {"the file changed", gadget_clsid, L"",
+         [&] {
+             ++server_time;
+             world.server_library().types[L"Sizes"].constants = {};
+         },
+         {L"Red", L"Green"}, true},
+    };
+    for (const auto& step : steps) {
+        step.before();
+        const auto [constants, searched] = show(step.clsid, step.typelib);
+        EXPECT_EQ(constants, step.constants) << step.note;
+        EXPECT_EQ(searched, step.searched) << step.note;
+    }
 }
 
 }  // namespace

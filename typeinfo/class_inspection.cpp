@@ -171,10 +171,26 @@ bool inspect(InspectionServices& services, InspectionView& view, const Text& ser
     };
     list(class_name, platform::search_members);
     if (view.constants_box == platform::CheckState::ticked) {
-        guarded([&] {
-            for (const auto& group : library->constant_groups())
-                if (group.group_attribute == 0) list(group.name, platform::search_constants);
-        });
+        auto& constants = view.lists.constants;
+        auto* kept = services.constants_kept;
+        Text read;  // the library's own path: the server file's walk may have taken another
+        if (kept) guarded([&] { read = library->file_path(); });
+        const auto stamp = kept && !read.empty() ? kept->stamp_of(read) : std::nullopt;
+        if (stamp && kept->stamp && platform::same_file(*stamp, *kept->stamp)) {
+            constants.rows.insert(constants.rows.end(), kept->rows.begin(), kept->rows.end());
+            ++constants.generation;
+        } else {
+            const std::size_t before = constants.rows.size();
+            guarded([&] {
+                for (const auto& group : library->constant_groups())
+                    if (group.group_attribute == 0) list(group.name, platform::search_constants);
+            });
+            if (kept) {
+                kept->stamp = stamp;
+                kept->rows.assign(constants.rows.begin() + static_cast<std::ptrdiff_t>(before),
+                                  constants.rows.end());
+            }
+        }
     }
     list(class_name, platform::search_events);
     return true;

@@ -1,17 +1,31 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/controls.h"
+#include "platform/library_cache.h"
 #include "platform/registry_source.h"
 #include "platform/type_library.h"
 #include "typeinfo/member_catalogue.h"
 
 namespace tessaline::typeinfo {
 
+// The rows that the constant groups of the library read last listed, kept while its file is
+// unchanged. Inspecting the classes of one library in turn (as indexing does) lists the
+// same constant rows for each: they depend only on the library read, never on the class,
+// its override or the member search, and the filters set before them are always the same.
+struct ConstantRowsKept {
+    platform::StampOf stamp_of;
+    std::optional<platform::FileStamp> stamp;  // of the library file the rows are of
+    std::vector<platform::ListRow> rows;
+};
+
 struct InspectionServices {
     platform::TypeLibReader& reader;
     platform::RegistrySource& registry;
     platform::VariantSupport& variants;
+    ConstantRowsKept* constants_kept = nullptr;  // none: each inspection lists them anew
 };
 
 // What one inspection reads and writes of the window.

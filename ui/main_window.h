@@ -11,6 +11,10 @@
 #include "ui/history.h"
 #include "ui/member_index.h"
 
+namespace tessaline::typeinfo {
+struct ConstantRowsKept;
+}
+
 namespace tessaline::ui {
 
 // Handed in once, at start-up, and the window's for its whole life: taking another
@@ -26,6 +30,8 @@ struct Services {
     platform::TypeLibReader& reader;
     platform::VariantSupport& variants;
     platform::Clipboard& clipboard;
+    // Set by indexing only, which inspects the classes of one library in turn.
+    typeinfo::ConstantRowsKept* constants_kept = nullptr;
 };
 
 // A library file the user opened that no registry entry names: its classes as records of

@@ -44,7 +44,7 @@ void show_record(MainWindow& window, const catalogue::ClassRecord& record) {
     const Text class_override = window.class_override;
     auto& services = window.services;
     typeinfo::show_class(
-        {services.reader, services.registry, services.variants},
+        {services.reader, services.registry, services.variants, services.constants_kept},
         {{window.list_constant, window.list_property, window.list_method, window.list_event},
          window.label_file,
          window.label_subclass,

@@ -8,6 +8,7 @@
 #include "platform/win32/com_failure.h"
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/variant_win32.h"
+#include "typeinfo/class_inspection.h"
 #include "ui/indexing.h"
 #include "ui/main_window.h"
 #include "ui/start_up.h"
@@ -16,6 +17,8 @@ namespace tessaline::platform::win32 {
 namespace {
 
 constexpr DWORD largest_write = 1u << 20;
+constexpr std::size_t batch_bytes = 1u << 16;
+constexpr ULONGLONG batch_wait_ms = 50;
 
 UniqueHandle manual_reset_event() {
     UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -176,7 +179,15 @@ int serve_index_requests(TypeLibReader& reader) {
     NoClipboard clipboard;
     FailedOpensKept opens(reader, stamp_of);
     ui::MainWindow window({registry, opens, variants, clipboard});
+    // The classes come a library at a time: its constant rows are listed once.
+    typeinfo::ConstantRowsKept constants{stamp_of, std::nullopt, {}};
+    window.services.constants_kept = &constants;
     ui::prepare_member_lists(window);
+    // Listings go out a batch at a time: one write per class would cost more than its
+    // inspection for many small classes. A batch is sent when it is large or has waited
+    // long enough for the progress the window shows.
+    std::string batch;
+    ULONGLONG batch_begun = GetTickCount64();
     for (std::size_t i = 0; i < classes.size(); ++i) {
         ClassListing listing;
         // A class whose showing fails in the window shows nothing new there: none of its
@@ -186,7 +197,13 @@ int serve_index_requests(TypeLibReader& reader) {
         } catch (const std::exception&) {
         }
         listing.ordinal = static_cast<std::uint32_t>(i);
-        if (!write_all(output, frame(listing_message(listing)))) return 1;
+        batch += frame(listing_message(listing));
+        if (batch.size() >= batch_bytes || GetTickCount64() - batch_begun >= batch_wait_ms ||
+            i + 1 == classes.size()) {
+            if (!write_all(output, batch)) return 1;
+            batch.clear();
+            batch_begun = GetTickCount64();
+        }
     }
     return 0;
 }
