@@ -15,12 +15,6 @@ namespace tessaline::ui {
 
 namespace {
 
-// A class's library as far as the registry says: its registered TypeLib when it names
-// one, else its server file; folded, as the file system compares paths.
-Text library_of(const catalogue::ClassRecord& record) {
-    return fold_upper(record.typelib.find(L'}') != Text::npos ? record.typelib : record.file);
-}
-
 Text count_of(std::size_t n, const wchar_t* one, const wchar_t* many) {
     return std::to_wstring(n) + L" " + (n == 1 ? one : many);
 }
@@ -48,6 +42,10 @@ std::vector<platform::IndexedRecord> records_to_send(const MainWindow& window,
 }
 
 }  // namespace
+
+Text library_of(const catalogue::ClassRecord& record) {
+    return fold_upper(record.typelib.find(L'}') != Text::npos ? record.typelib : record.file);
+}
 
 platform::IndexedRecord indexed_record(const catalogue::ClassRecord& record) {
     return {record.clsid, record.progid,      record.server, record.type,

@@ -20,6 +20,10 @@ namespace tessaline::ui {
 
 // The indexer's side.
 
+// A class's library as far as the registry says: its registered TypeLib when it names
+// one, else its server file; folded, as the file system compares paths.
+Text library_of(const catalogue::ClassRecord& record);
+
 // A record as the indexer is sent it, and back.
 platform::IndexedRecord indexed_record(const catalogue::ClassRecord& record);
 catalogue::ClassRecord record_of(const platform::IndexedRecord& fields);

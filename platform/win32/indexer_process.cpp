@@ -184,25 +184,35 @@ int serve_index_requests(TypeLibReader& reader) {
     window.services.constants_kept = &constants;
     ui::prepare_member_lists(window);
     // Listings go out a batch at a time: one write per class would cost more than its
-    // inspection for many small classes. A batch is sent when it is large or has waited
-    // long enough for the progress the window shows.
+    // inspection for many small classes. A batch is sent when it is large, has waited long
+    // enough for the progress the window shows, or before the next library's first class:
+    // the window blames a crash or a hang on the library of the first class not listed.
     std::string batch;
+    Text batch_library;
     ULONGLONG batch_begun = GetTickCount64();
+    const auto send = [&] {
+        const bool sent = write_all(output, batch);
+        batch.clear();
+        batch_begun = GetTickCount64();
+        return sent;
+    };
     for (std::size_t i = 0; i < classes.size(); ++i) {
+        const auto record = ui::record_of(classes[i]);
+        const Text library = ui::library_of(record);
+        if (!batch.empty() && library != batch_library && !send()) return 1;
+        batch_library = library;
         ClassListing listing;
         // A class whose showing fails in the window shows nothing new there: none of its
         // rows are indexed, and the indexing goes on.
         try {
-            listing = ui::list_class(window, ui::record_of(classes[i]));
+            listing = ui::list_class(window, record);
         } catch (const std::exception&) {
         }
         listing.ordinal = static_cast<std::uint32_t>(i);
         batch += frame(listing_message(listing));
         if (batch.size() >= batch_bytes || GetTickCount64() - batch_begun >= batch_wait_ms ||
             i + 1 == classes.size()) {
-            if (!write_all(output, batch)) return 1;
-            batch.clear();
-            batch_begun = GetTickCount64();
+            if (!send()) return 1;
         }
     }
     return 0;
