@@ -93,6 +93,8 @@ void put_detail(Writer& out, const MemberDetail& d) {
     if (d.constant_value.ok()) out.variant(d.constant_value.get());
     out.flag(d.help_text.ok());
     if (d.help_text.ok()) out.text(d.help_text.get());
+    out.text(d.help_file);
+    out.value(d.help_context);
 }
 
 MemberDetail get_detail(Reader& in) {
@@ -101,6 +103,8 @@ MemberDetail get_detail(Reader& in) {
     d.value_type = get_fallible(in, [&] { return in.type(); });
     d.constant_value = get_fallible(in, [&] { return in.variant(); });
     d.help_text = get_fallible(in, [&] { return in.text(); });
+    d.help_file = in.text();
+    d.help_context = in.value<std::uint32_t>();
     return d;
 }
 

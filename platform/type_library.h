@@ -95,6 +95,10 @@ struct MemberDetail {
     Fallible<TypeDetail> value_type;
     Fallible<Variant> constant_value;
     Fallible<Text> help_text;
+    // The member's help topic: the file its library names (empty for none) and the
+    // member's context in it (0 for none).
+    Text help_file;
+    std::uint32_t help_context = 0;
 };
 
 struct MemberHit {

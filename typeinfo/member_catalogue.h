@@ -11,6 +11,13 @@ namespace tessaline::typeinfo {
 // never shows it.
 inline constexpr std::size_t literal_column = 3;
 
+// The columns of any member row that hold its help topic, past every list's own: the help
+// file its library names, the member's context in it and its DispID, both in decimal. A row
+// whose library names no help file has none of them, so that such rows stay as they were.
+inline constexpr std::size_t help_file_column = 4;
+inline constexpr std::size_t help_context_column = 5;
+inline constexpr std::size_t member_id_column = 6;
+
 struct MemberLists {
     platform::ListModel& constants;
     platform::ListModel& properties;

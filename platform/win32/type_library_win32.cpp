@@ -170,6 +170,8 @@ std::vector<ComPtr<ITypeInfo>> with_bases(ComPtr<ITypeInfo> type) {
 struct Member {
     MemberHit hit;
     Text help;
+    Text help_file;  // as oleaut32 gives it for the member: its library's
+    DWORD help_context = 0;
     FuncDesc function;   // a method, an event, or a property's get accessor
     FuncDesc assigning;  // a property's first put or putref accessor
     VarDesc variable;    // a dispinterface's property or a constant
@@ -190,12 +192,15 @@ struct Filters {
 
 // A member whose name cannot be read is no hit.
 std::optional<Member> named_member(ITypeInfo& type, MEMBERID id, InvokeKind invoke_kind) {
-    Bstr name, help;
-    if (FAILED(type.GetDocumentation(id, name.put(), help.put(), nullptr, nullptr)))
+    Bstr name, help, help_file;
+    DWORD help_context = 0;
+    if (FAILED(type.GetDocumentation(id, name.put(), help.put(), &help_context, help_file.put())))
         return std::nullopt;
     Member member;
     member.hit = {name.text(), id, invoke_kind};
     member.help = help.text();
+    member.help_file = help_file.text();
+    member.help_context = help_context;
     return member;
 }
 
@@ -296,6 +301,8 @@ std::vector<Member> collect(const Search& search, Filters filters) {
 MemberDetail detail_of(const Member& member) {
     MemberDetail detail;
     detail.help_text = member.help;
+    detail.help_file = member.help_file;
+    detail.help_context = member.help_context;
     // What cannot be read stays failed, and fails where the caller reads it.
     try {
         if (member.variable) {
