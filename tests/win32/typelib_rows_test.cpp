@@ -100,6 +100,13 @@ TEST(TypeLibraryRows, FixtureSearchesGiveTheirRows) {
         {"types and a base in a library that is gone", L"orphan", L"Orphan", search_members, orphan_rows},
         {"a dual interface's base in a library that is gone", L"dual orphan", L"Orphan", search_members,
          orphan_rows},
+        // Past each row's own columns: the library's help file, the member's context, its DispID.
+        {"a library that names a help file", L"help_topics", L"Topics", search_members,
+         L"properties:\n"
+         L"Count | Long | Get |  | topics.chm | 20 | 3\n"
+         L"methods:\n"
+         L"Add | Sub Add (Value As Long) |  |  | topics.chm | 4711 | 1\n"
+         L"Clear | Sub Clear () |  |  | topics.chm | 0 | 2\n"},
         {"Wine's own Scripting.Dictionary", L"C:\\windows\\system32\\scrrun.dll", L"Dictionary",
          search_members,
          L"properties:\n"

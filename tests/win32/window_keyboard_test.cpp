@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/shell/help_viewer.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/window_dictionary.h"
+#include "ui/member_help.h"
 
 namespace tessaline::window_test {
 namespace {
@@ -121,6 +123,40 @@ TEST_F(KeyboardTest, CtrlCCopiesTheClipTextOutsideTheTextBox) {
     w.press(methods, VK_DOWN);
     EXPECT_EQ(SendMessageW(methods, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), row + 1);
     EXPECT_EQ(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0), class_node);
+}
+
+// F1 on the clicked row asks the help seam for its topic. Wine's scrrun names no help file,
+// so the row's info tip says so and nothing is asked for; given a help file, the row asks
+// for it, and one that cannot be opened is noted in the tip.
+std::vector<ui::HelpRequest> asked_help;
+bool help_opens = true;
+
+TEST_F(KeyboardTest, F1AsksForTheClickedRowsHelpTopic) {
+    const auto kept = shell::open_help;
+    shell::open_help = [](HWND, const ui::HelpRequest& request) {
+        asked_help.push_back(request);
+        return help_opens;
+    };
+    auto& row = w.model.list_method.rows.at(w.model.selected_member->row);
+    w.press(methods, VK_F1);
+    EXPECT_TRUE(asked_help.empty());
+    EXPECT_EQ(ui::member_info_tip(row), L"No help file is named for Exists");
+
+    row.resize(7);
+    row[4] = L"C:\\help\\scripting.chm";
+    row[5] = L"4711";
+    row[6] = L"3";
+    w.press(methods, VK_F1);
+    EXPECT_EQ(asked_help, (std::vector<ui::HelpRequest>{{ui::HelpViewer::html_help, row[4], 4711}}));
+    EXPECT_EQ(ui::member_info_tip(row), L"Help context: 4711\r\nDispID: 3");
+    help_opens = false;
+    w.press(methods, VK_F1);
+    EXPECT_EQ(ui::member_info_tip(row),
+              L"The help file of Exists cannot be opened: C:\\help\\scripting.chm\r\n"
+              L"Help context: 4711\r\nDispID: 3");
+    shell::open_help = kept;
+    // The viewer itself is never asked for a file that is not there.
+    EXPECT_FALSE(shell::open_in_help_viewer(nullptr, {ui::HelpViewer::html_help, L"C:\\nowhere\\gone.chm", 1}));
 }
 
 // Enter on the focused "now" presses it; Enter in the box runs "now" and goes no further

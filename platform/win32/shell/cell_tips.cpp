@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/win32/shell/events.h"
+#include "ui/member_help.h"
 
 namespace tessaline::platform::win32::shell {
 namespace {
@@ -47,8 +48,16 @@ void set_tool(const Shell& shell, HWND list, const RECT& rect, const Text& text)
     SendMessageW(shell.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+// The cell's whole text where its column cuts it, then its row's info tip.
+Text cell_tip_text(const BoundList& list, int row, int column) {
+    Text text = cut_cell_text(list, row, column);
+    const Text info = ui::member_info_tip(list.model->rows[static_cast<std::size_t>(row)]);
+    if (!text.empty() && !info.empty()) text += L"\r\n";
+    return text + info;
+}
+
 // A new cell under the mouse: the tip of the last one goes, the tool covers the new cell
-// with its whole text, or with none where it fits.
+// with its tip, or with none where it fits and its row has no info tip.
 void follow_cell(Shell& shell, BoundList& list, POINT at) {
     LVHITTESTINFO hit{};
     hit.pt = at;
@@ -58,7 +67,8 @@ void follow_cell(Shell& shell, BoundList& list, POINT at) {
     if (list.tip_cell == cell) return;
     list.tip_cell = cell;
     SendMessageW(shell.tooltip, TTM_POP, 0, 0);
-    const Text text = on_cell ? cut_cell_text(list, cell.first, cell.second) : Text();
+    const bool in_rows = on_cell && static_cast<std::size_t>(cell.first) < list.model->rows.size();
+    const Text text = in_rows ? cell_tip_text(list, cell.first, cell.second) : Text();
     set_tool(shell, list.window, text.empty() ? RECT{} : cell_rect(list.window, cell.first, cell.second),
              text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Tips for the member lists' cells: hovering over a cell that its column cuts shows the
-// cell's whole text, in any column. The list's own info tips cannot: LVN_GETINFOTIP names
+// cell's whole text, in any column, and the row's info tip (its help context, its DispID, why F1
+// opened nothing). The list's own info tips cannot: LVN_GETINFOTIP names
 // no column (its iSubItem is always 0), and Wine does not raise it. So the shell's tooltip
 // follows the cell under the mouse (LVM_SUBITEMHITTEST), one tool a list.
 #include <windows.h>

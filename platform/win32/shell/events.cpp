@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/win32/shell/cell_tips.h"
+#include "platform/win32/shell/help_viewer.h"
 #include "ui/clip_text.h"
 #include "ui/find.h"
 #include "ui/history.h"
@@ -206,6 +208,19 @@ void (*history_handler(const MSG& message))(ui::MainWindow&) {
     return nullptr;
 }
 
+// F1: the clicked member row's help topic, or the reason noted in its info tip, which the
+// mouse's next move over the list shows.
+bool help_key_pressed(Shell& shell) {
+    return at_message_boundary(
+        [&] {
+            const auto request = ui::member_help_F1(shell.model);
+            if (request && !open_help(shell.window, *request)) ui::member_help_failed(shell.model, *request);
+            for (auto& list : shell.lists) forget_cell(shell, list);
+            return TRUE;
+        },
+        TRUE);
+}
+
 }  // namespace
 
 bool on_app_command(Shell& shell, LPARAM lparam) {
@@ -219,6 +234,8 @@ bool translate_shortcut(Shell& shell, const MSG& message) {
     relay_tree_mouse(shell, message);
     if (const auto handler = history_handler(message); handler && in_window(shell, message.hwnd))
         return run_shortcut(shell, handler);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F1 && in_window(shell, message.hwnd))
+        return help_key_pressed(shell);
     // Alt shows the access keys' underlines from then on, as in a dialog.
     if (message.message == WM_SYSKEYDOWN && message.wParam == VK_MENU &&
         (message.hwnd == shell.window || IsChild(shell.window, message.hwnd)))
