@@ -247,25 +247,14 @@ TEST(ProgramSettings, OpensWithTheClassTheCommandLineNames) {
 namespace tessaline::window_test {
 namespace {
 
-std::wstring tree_item_text(HWND tree, HTREEITEM item) {
-    wchar_t buffer[256] = {};
-    TVITEMW read{};
-    read.mask = TVIF_TEXT;
-    read.hItem = item;
-    read.pszText = buffer;
-    read.cchTextMax = 256;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
-    return buffer;
-}
-
 // The first top-level items and, for the first, its children, as the control holds them.
 std::vector<std::wstring> top_of_tree(HWND tree) {
     std::vector<std::wstring> lines;
     HTREEITEM root = TreeView_GetRoot(tree);
     for (HTREEITEM child = TreeView_GetChild(tree, root); child; child = TreeView_GetNextSibling(tree, child))
-        lines.push_back(L"  " + tree_item_text(tree, child));
-    lines.insert(lines.begin(), tree_item_text(tree, root));
-    if (HTREEITEM next = TreeView_GetNextSibling(tree, root)) lines.push_back(tree_item_text(tree, next));
+        lines.push_back(L"  " + item_text(tree, child));
+    lines.insert(lines.begin(), item_text(tree, root));
+    if (HTREEITEM next = TreeView_GetNextSibling(tree, root)) lines.push_back(item_text(tree, next));
     return lines;
 }
 
