@@ -19,6 +19,10 @@
 
 namespace tessaline::platform::win32::shell {
 
+// The main window: a fixed size, which the layout gives it; it can be minimised.
+inline constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+inline constexpr DWORD window_ex_style = 0;
+
 enum class ControlKind { label, option, check, edit, push, frame, picture, list, tree, progress };
 
 // One control model and its window, with what was last rendered into it so that a render
@@ -108,37 +112,6 @@ struct Shell {
 // design geometry). Null when the window cannot be made.
 std::unique_ptr<Shell> create_hauptform(ui::MainWindow& model, HINSTANCE instance);
 
-// Runs Form_Load up to the registry scan and renders its outcome; the scan is left to
-// idle_work, which reads it in slices and then fills the tree.
-void load(Shell& shell);
-
-// Runs a handler once the scan is read and the tree built (at once where they are, and
-// nothing else waits for them), in the order asked: what is kept from the last run, what the
-// command line names, a dropped file.
-void when_loaded(Shell& shell, std::function<void(ui::MainWindow&)> handler);
-
-// Opens each library file of a drop (WM_DROPFILES), the first one dropped at the top.
-void open_dropped_files(Shell& shell, HDROP drop);
-
-// Fits the window to the work area of its monitor (fit), then places it by place_window
-// with its outer size and the screen's, in twips, and keeps it on that work area.
-void place(Shell& shell);
-// The same on the work area given (in pixels).
-void place(Shell& shell, const RECT& work_area);
-
-// Places the window at a kept top left corner (in pixels), fitted to the work area of the
-// monitor there, where the whole window then lies on that work area; false, the window
-// not moved, where no monitor is there now or it would reach over an edge.
-bool place_at(Shell& shell, POINT top_left);
-
-// Draws the layout, fonts included, at the highest pixels per inch up to the monitor's DPI
-// at which the whole window fits that work area (in pixels), and renders it.
-void fit(Shell& shell, const RECT& work_area);
-
-// Draws the window in the first of those faces, at the largest size up to the design's, in
-// which every caption that never changes fits its control (choose_font).
-void use_font(Shell& shell, const std::vector<Text>& faces);
-
 // Shows the window with the focus in the tree.
 void show(Shell& shell, int show_command);
 
@@ -158,15 +131,5 @@ Text window_text(HWND window);
 int text_width(HWND window, const Text& text);
 // What a report list leaves free either side of a cell's text.
 int cell_margins(HWND list);
-
-// Runs one slice of the next idle work, if there is any; false when none was left.
-bool run_idle_slice(Shell& shell);
-
-// Pumps messages until the window is closed; the window's shortcut keys first
-// (translate_shortcut), then Tab and the arrow keys move between controls. Between them it
-// does the awaited work whose handles are set or whose time has come, waiting on its
-// handles and the messages at once (MsgWaitForMultipleObjectsEx), and, while no message
-// waits, the idle work.
-int run_message_loop(Shell& shell);
 
 }  // namespace tessaline::platform::win32::shell
