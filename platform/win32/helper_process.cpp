@@ -6,15 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/frames.h"
 #include "platform/win32/com_failure.h"
 #include "platform/win32/memory_limit.h"
 #include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32 {
 namespace {
-
-// No answer comes near this; a length beyond it is a garbled frame.
-constexpr std::uint32_t largest_frame = 1u << 28;
 
 // One read or write through an overlapped pipe, of at most `size` bytes, by `deadline` (a
 // GetTickCount64 value): the bytes moved, 0 when the pipe breaks or the time is up. An
@@ -49,14 +47,16 @@ std::size_t blocking_move_some(HANDLE pipe, bool writing, char* data, std::size_
     return done ? moved : 0;
 }
 
+auto blocking(HANDLE pipe) {
+    return [pipe](bool w, char* d, std::size_t n) { return blocking_move_some(pipe, w, d, n); };
+}
+
 // MoveSome(writing, data, size) moves at most size bytes, and gives how many (0: failed).
 template <typename MoveSome>
-bool send_frame(const std::string& payload, MoveSome&& move_some) {
-    auto length = static_cast<std::uint32_t>(payload.size());
-    std::string frame(reinterpret_cast<const char*>(&length), sizeof length);
-    frame += payload;
-    for (std::size_t sent = 0; sent < frame.size();) {
-        const std::size_t n = move_some(true, frame.data() + sent, frame.size() - sent);
+bool send_all(const std::string& bytes, MoveSome&& move_some) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        // Written from, never into.
+        const std::size_t n = move_some(true, const_cast<char*>(bytes.data()) + sent, bytes.size() - sent);
         if (n == 0) return false;
         sent += n;
     }
@@ -218,7 +218,7 @@ std::string HelperChannel::round_trip(const std::string& request) {
     const ULONGLONG deadline = GetTickCount64() + call_limit_ms_;
     const auto move = [&](bool w, char* d, std::size_t n) { return running_->move_some(w, d, n, deadline); };
     std::string answer;
-    if (send_frame(request, move) && receive_frame(answer, move)) return answer;
+    if (send_all(frame(request), move) && receive_frame(answer, move)) return answer;
     // Crashed, stuck, too large or garbled: this helper is done with, and the failure says
     // which.
     const std::string why = why_unanswered(running_->helper.process.get(), deadline, call_limit_ms_);
@@ -233,21 +233,25 @@ void guard_helper_process() {
     end_above_memory_limit();
 }
 
-int serve_helper_requests(TypeLibReader& reader) {
-    guard_helper_process();
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    // Nothing else in this process may write into the answers.
+ParentPipe take_parent_pipe() {
+    const ParentPipe pipe{GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE)};
     SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
     SetStdHandle(STD_INPUT_HANDLE, nullptr);
-    const auto move = [](HANDLE pipe) {
-        return [pipe](bool w, char* d, std::size_t n) { return blocking_move_some(pipe, w, d, n); };
-    };
+    return pipe;
+}
+
+bool write_all(HANDLE pipe, const std::string& bytes) { return send_all(bytes, blocking(pipe)); }
+
+bool read_frame(HANDLE pipe, std::string& message) { return receive_frame(message, blocking(pipe)); }
+
+int serve_helper_requests(TypeLibReader& reader) {
+    guard_helper_process();
+    const auto [input, output] = take_parent_pipe();
     TypeLibraryServer server(reader);
-    if (!send_frame(std::string(), move(output))) return 1;
+    if (!write_all(output, frame(std::string()))) return 1;
     std::string request;
-    while (receive_frame(request, move(input)))
-        if (!send_frame(server.answer(request), move(output))) return 1;
+    while (read_frame(input, request))
+        if (!write_all(output, frame(server.answer(request)))) return 1;
     return 0;
 }
 

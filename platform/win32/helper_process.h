@@ -61,6 +61,23 @@ private:
 // (memory_limit.h). Set first thing in a helper.
 void guard_helper_process();
 
+// The pipe to the parent, which a helper (or the indexer) is started with as its standard
+// input and output.
+struct ParentPipe {
+    HANDLE input = nullptr;
+    HANDLE output = nullptr;
+};
+// Takes the parent's pipe from the standard handles, which are left null: nothing else in
+// this process (a library that prints, the C runtime) may write into the frames.
+ParentPipe take_parent_pipe();
+
+// The helper's side of that pipe, which blocks: its parent ends it when it takes too long.
+// Writes every byte; false when the pipe broke.
+bool write_all(HANDLE pipe, const std::string& bytes);
+// Reads one frame; false when the pipe broke or the frame is garbled, longer than
+// largest_frame or followed by more bytes (the two sides take turns).
+bool read_frame(HANDLE pipe, std::string& message);
+
 // The helper's side: answers requests from its standard input on its standard output
 // through the component (the programs give oleaut32's) until the input ends. Returns the
 // program's status.

@@ -26,33 +26,6 @@ UniqueHandle manual_reset_event() {
     return event;
 }
 
-// The indexer's side writes and reads its standard handles as they come, without limits:
-// the window ends it when it takes too long.
-bool write_all(HANDLE pipe, const std::string& bytes) {
-    for (std::size_t sent = 0; sent < bytes.size();) {
-        DWORD moved = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - sent, largest_write));
-        if (!WriteFile(pipe, bytes.data() + sent, chunk, &moved, nullptr) || moved == 0) return false;
-        sent += moved;
-    }
-    return true;
-}
-
-bool read_message(HANDLE pipe, std::string& message) {
-    FrameSplitter frames;
-    std::string piece(std::size_t{1} << 16, '\0');
-    for (;;) {
-        if (auto whole = frames.next()) {
-            message = std::move(*whole);
-            return true;
-        }
-        DWORD moved = 0;
-        if (!ReadFile(pipe, piece.data(), static_cast<DWORD>(piece.size()), &moved, nullptr) || moved == 0)
-            return false;
-        frames.add(piece.data(), moved);
-    }
-}
-
 // The indexer composes clip texts never: nothing is copied.
 struct NoClipboard final : Clipboard {
     bool replace_text(const Text&) override { return false; }
@@ -164,14 +137,10 @@ std::vector<ClassListing> IndexerProcess::take(DWORD budget_ms) {
 
 int serve_index_requests(TypeLibReader& reader) {
     guard_helper_process();
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    // Nothing else in this process may write into the listings.
-    SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
-    SetStdHandle(STD_INPUT_HANDLE, nullptr);
+    const auto [input, output] = take_parent_pipe();
     if (!write_all(output, frame(std::string()))) return 1;
     std::string message;
-    if (!read_message(input, message)) return 1;
+    if (!read_frame(input, message)) return 1;
     const auto classes = read_classes_message(message);
 
     Win32Registry registry;
