@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "catalogue/typelib_lookup.h"
 #include "ui/member_find.h"
@@ -84,14 +85,16 @@ bool classes_known(const MainWindow& window) { return !window.progress_scan.visi
 
 std::vector<std::size_t> classes_to_index(const catalogue::ClassTable& table) {
     std::vector<std::size_t> classes;
-    std::vector<Text> libraries(table.records.size());
+    // A class's server file is opened before its registered library, and the registered
+    // library is most often that same file: classes of one server file, then of one library
+    // within it, come together, so that the component's few kept libraries hold both.
+    std::vector<std::pair<Text, Text>> keys(table.records.size());
     for (std::size_t i = 0; i < table.records.size(); ++i) {
         if (table.records[i].server.empty()) continue;  // not in the tree
         classes.push_back(i);
-        libraries[i] = library_of(table.records[i]);
+        keys[i] = {fold_upper(table.records[i].file), library_of(table.records[i])};
     }
-    std::stable_sort(classes.begin(), classes.end(),
-                     [&](std::size_t a, std::size_t b) { return libraries[a] < libraries[b]; });
+    std::stable_sort(classes.begin(), classes.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     return classes;
 }
 

@@ -51,8 +51,9 @@ struct Indexing {
 // Start-up has read the registry and built the tree: the classes to index are known.
 bool classes_known(const MainWindow& window);
 
-// The classes that the tree shows, those of one library next to each other, so that the
-// indexer reads each library once; in table order within a library.
+// The classes that the tree shows, those of one server file and of one library within it
+// next to each other, so that the indexer reads each file once; in table order within a
+// library.
 std::vector<std::size_t> classes_to_index(const catalogue::ClassTable& table);
 
 // The progress shows, and the classes to send to the indexer come back; none when there

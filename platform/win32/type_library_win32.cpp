@@ -38,13 +38,13 @@ struct LoadedLibrary {
 
 namespace {
 
-LoadedLibrary read_library(const Text& path) {
+LoadedLibrary read_library(const Text& path, CheckedFiles& checked) {
     LoadedLibrary loaded;
     loaded.path = path;
     // The failures say why in the user's words: the window shows them.
     const auto location = locate_library(loaded.path);
     if (!location) fail("the file is missing");
-    if (const auto refusal = library_refusal(*location)) fail(refusal->c_str());
+    if (const auto refusal = library_refusal(*location, checked)) fail(refusal->c_str());
     check(LoadTypeLibEx(loaded.path.c_str(), REGKIND_NONE, loaded.library.put()),
           "the loader's read");
     TLIBATTR* attr = nullptr;
@@ -71,10 +71,11 @@ LoadedLibrary read_library(const Text& path) {
 
 // A file that holds no library is kept as such while it is unchanged, as a library is: the
 // walk over a server file's libraries asks for the one past its last at every inspection.
-std::shared_ptr<const LoadedLibrary> load(LibraryCache<LoadedLibrary>& cache, const Text& path) {
-    auto loaded = cache.open(server_file_path(path), [](const Text& file) {
+std::shared_ptr<const LoadedLibrary> load(LibraryCache<LoadedLibrary>& cache, CheckedFiles& checked,
+                                          const Text& path) {
+    auto loaded = cache.open(server_file_path(path), [&](const Text& file) {
         try {
-            return read_library(file);
+            return read_library(file, checked);
         } catch (const ComponentFailure& failure) {
             LoadedLibrary refused;
             refused.path = file;
@@ -325,14 +326,15 @@ MemberDetail detail_of(const Member& member) {
 
 class OleTypeLibrary final : public TypeLibrary {
 public:
-    OleTypeLibrary(LibraryCache<LoadedLibrary>& cache, std::shared_ptr<const LoadedLibrary> loaded)
-        : cache_(cache), loaded_(std::move(loaded)) {}
+    OleTypeLibrary(LibraryCache<LoadedLibrary>& cache, CheckedFiles& checked,
+                   std::shared_ptr<const LoadedLibrary> loaded)
+        : cache_(cache), checked_(checked), loaded_(std::move(loaded)) {}
 
     Text file_path() override { return loaded_->path; }
 
     void set_file_path(const Text& path) override {
         if (path.empty()) fail("no file named");
-        loaded_ = load(cache_, path);
+        loaded_ = load(cache_, checked_, path);
         searches_.clear();
     }
 
@@ -441,6 +443,7 @@ private:
     }
 
     LibraryCache<LoadedLibrary>& cache_;
+    CheckedFiles& checked_;
     std::shared_ptr<const LoadedLibrary> loaded_;
     WORD excluded_types_ = 0;
     Filters filters_;
@@ -453,11 +456,11 @@ OleTypeLibReader::OleTypeLibReader() : cache_(stamp_of) {}
 OleTypeLibReader::~OleTypeLibReader() = default;
 
 std::unique_ptr<TypeLibrary> OleTypeLibReader::library_from_file(const Text& path) {
-    return std::make_unique<OleTypeLibrary>(cache_, load(cache_, path));
+    return std::make_unique<OleTypeLibrary>(cache_, checked_, load(cache_, checked_, path));
 }
 
 std::unique_ptr<TypeLibrary> OleTypeLibReader::new_library() {
-    return std::make_unique<OleTypeLibrary>(cache_, std::make_shared<const LoadedLibrary>());
+    return std::make_unique<OleTypeLibrary>(cache_, checked_, std::make_shared<const LoadedLibrary>());
 }
 
 }  // namespace tessaline::platform::win32

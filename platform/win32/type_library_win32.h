@@ -13,13 +13,15 @@
 // - A constant's hit has invoke kind 0.
 #include "platform/type_library.h"
 #include "platform/library_cache.h"
+#include "platform/win32/typelib_file_check.h"
 
 namespace tessaline::platform::win32 {
 
 struct LoadedLibrary;
 
 // Keeps the libraries it read lately open (LibraryCache), so that the next class of the
-// same library is found without reading the file again.
+// same library is found without reading the file again, and what the file check found in
+// each file (CheckedFiles), so that a library imported by many is checked once.
 class OleTypeLibReader final : public TypeLibReader {
 public:
     OleTypeLibReader();
@@ -29,6 +31,7 @@ public:
 
 private:
     LibraryCache<LoadedLibrary> cache_;
+    CheckedFiles checked_;
 };
 
 }  // namespace tessaline::platform::win32

@@ -13,9 +13,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
+#include "platform/win32/file_stamp.h"
 #include "platform/win32/registered_library.h"
 #include "platform/win32/server_path.h"
 #include "platform/win32/unique_resource.h"
@@ -735,6 +737,26 @@ public:
         room_ = image_size - resources.VirtualAddress;
     }
 
+    // The numbers of the TYPELIB resources, where every type's name and the number
+    // directory of every TYPELIB entry lie within the image (as holds_safely needs them);
+    // nothing otherwise. A number not among them is one that holds_safely refuses.
+    std::optional<std::vector<int>> typelib_numbers() const {
+        if (!root_) return std::nullopt;
+        const auto types = entries_at(0);
+        if (!types) return std::nullopt;
+        std::vector<int> found;
+        for (std::size_t i = 0; i < types->named; ++i) {
+            const auto typelib = is_typelib(types->first[i].NameOffset);
+            if (!typelib) return std::nullopt;
+            if (!*typelib) continue;
+            const auto& type = types->first[i];
+            const auto numbers = type.DataIsDirectory ? entries_at(type.OffsetToDirectory) : std::nullopt;
+            if (!numbers) return std::nullopt;
+            for (std::size_t n = numbers->named; n < numbers->count; ++n) found.push_back(numbers->first[n].Id);
+        }
+        return found;
+    }
+
     // True when the TYPELIB resource of that number can be looked up safely: the types'
     // directory, each type's name, the number directory of every TYPELIB entry, the
     // language directory of every entry of that number and each language's data entry.
@@ -813,18 +835,26 @@ private:
 
 std::optional<Summary> image_summary(const unsigned char* data, std::size_t size);
 
-// The summary of a DLL's TYPELIB resource of that number; none when it fails the check.
-std::optional<Summary> resource_summary(const Text& path, int resource) {
+// The summary of a DLL's TYPELIB resource of that number (none when it fails the check),
+// and the numbers of all its TYPELIB resources where they can be read.
+struct ResourceCheck {
+    std::optional<Summary> summary;
+    std::optional<std::vector<int>> numbers;
+};
+ResourceCheck resource_summary(const Text& path, int resource) {
     const UniqueModule module(LoadLibraryExW(
         path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-    if (!module || !ResourceDirectory(module.get()).holds_safely(resource)) return std::nullopt;
+    if (!module) return {};
+    const ResourceDirectory directory(module.get());
+    ResourceCheck check{std::nullopt, directory.typelib_numbers()};
+    if (!directory.holds_safely(resource)) return check;
     const HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(resource), L"TYPELIB");
-    if (!found) return std::nullopt;
+    if (!found) return check;
     const DWORD size = SizeofResource(module.get(), found);
     const HGLOBAL loaded = LoadResource(module.get(), found);
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data || !readable(data, size)) return std::nullopt;
-    return image_summary(static_cast<const unsigned char*>(data), size);
+    if (data && readable(data, size)) check.summary = image_summary(static_cast<const unsigned char*>(data), size);
+    return check;
 }
 
 bool is_pe_image(const std::vector<unsigned char>& bytes) {
@@ -846,8 +876,44 @@ std::optional<Summary> image_summary(const unsigned char* data, std::size_t size
     return sltg;
 }
 
+using FileCheck = std::variant<Summary, std::string>;
+
+}  // namespace
+
+struct CheckedFiles::Kept {
+    struct Checked {
+        FileStamp stamp;
+        FileCheck check;
+    };
+    struct Numbers {
+        FileStamp stamp;
+        std::vector<int> numbers;
+    };
+    std::unordered_map<Text, Checked> files;      // by location_key
+    std::unordered_map<Text, Numbers> resources;  // a PE file's TYPELIB numbers, by its lower-case path
+};
+
+CheckedFiles::CheckedFiles() : kept_(std::make_unique<Kept>()) {}
+CheckedFiles::~CheckedFiles() = default;
+
+namespace {
+
+// A helper that browses for a long time keeps no more than this many answers: the next one
+// begins afresh.
+constexpr std::size_t most_kept = 256;
+
+Text lower_case(Text text) {
+    for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+Text location_key(const LibraryLocation& location) {
+    return lower_case(location.file + L"\\" + std::to_wstring(location.resource));
+}
+
 // One file's check: its summary, or why it fails.
-std::variant<Summary, std::string> check_file(const LibraryLocation& location) {
+FileCheck check_file(const LibraryLocation& location, const std::optional<FileStamp>& stamp,
+                     CheckedFiles::Kept& kept) {
     const UniqueFile file(CreateFileW(location.file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
@@ -858,7 +924,15 @@ std::variant<Summary, std::string> check_file(const LibraryLocation& location) {
     if (!start) return no_library;
     std::optional<Summary> summary;
     if (is_pe_image(*start)) {
-        summary = resource_summary(location.file, location.resource);
+        const Text file = lower_case(location.file);
+        const auto numbers = kept.resources.find(file);
+        if (stamp && numbers != kept.resources.end() && same_file(numbers->second.stamp, *stamp) &&
+            std::find(numbers->second.numbers.begin(), numbers->second.numbers.end(), location.resource) ==
+                numbers->second.numbers.end())
+            return no_library;
+        auto check = resource_summary(location.file, location.resource);
+        if (stamp && check.numbers) kept.resources[file] = {*stamp, std::move(*check.numbers)};
+        summary = std::move(check.summary);
     } else if (location.resource == 1) {
         // No type library comes near 256 MB; a larger file is not read whole.
         const auto bytes = read_file(location.file, std::int64_t{1} << 28);
@@ -867,6 +941,23 @@ std::variant<Summary, std::string> check_file(const LibraryLocation& location) {
     if (!summary) return no_library;
     if (summary->unfollowed_imports) return sltg_imports;
     return std::move(*summary);
+}
+
+FileCheck check_file(const LibraryLocation& location, CheckedFiles::Kept& kept) {
+    const auto stamp = stamp_of(location.file);
+    const Text key = location_key(location);
+    if (stamp)
+        if (const auto found = kept.files.find(key); found != kept.files.end() && same_file(found->second.stamp, *stamp))
+            return found->second.check;
+    auto check = check_file(location, stamp, kept);
+    if (stamp) {
+        if (kept.files.size() >= most_kept) {
+            kept.files.clear();
+            kept.resources.clear();
+        }
+        kept.files[key] = {*stamp, check};
+    }
+    return check;
 }
 
 // A path the loader takes as given and never registers what it loads from (LoadTypeLib
@@ -908,12 +999,6 @@ struct Closure {
     std::vector<Text> keys;                                     // each library's file and number
     std::vector<std::vector<std::vector<std::size_t>>> read;  // the libraries each import may read
 };
-
-Text location_key(const LibraryLocation& location) {
-    Text key = location.file + L"\\" + std::to_wstring(location.resource);
-    for (auto& c : key) c = static_cast<wchar_t>(std::towlower(c));
-    return key;
-}
 
 // The types an interface's base reference may lead to: one of the same library, or the type
 // of an imported one, read from the file its import leads to or, as the loader keeps the
@@ -1013,8 +1098,8 @@ std::optional<LibraryLocation> locate_library(const Text& path) {
     return LibraryLocation{file, resource};
 }
 
-std::optional<std::string> library_refusal(const LibraryLocation& location) {
-    auto root = check_file(location);
+std::optional<std::string> library_refusal(const LibraryLocation& location, CheckedFiles& checked) {
+    auto root = check_file(location, checked.kept());
     if (auto* why = std::get_if<std::string>(&root)) return *why;
     Closure c;
     c.libraries.push_back(std::move(std::get<Summary>(root)));
@@ -1037,10 +1122,10 @@ std::optional<std::string> library_refusal(const LibraryLocation& location) {
                 const auto known = std::find(c.keys.begin(), c.keys.end(), key);
                 c.read[l][k].push_back(static_cast<std::size_t>(known - c.keys.begin()));
                 if (known != c.keys.end()) continue;
-                auto checked = check_file(*imported);
-                if (std::holds_alternative<std::string>(checked))
+                auto check = check_file(*imported, checked.kept());
+                if (std::holds_alternative<std::string>(check))
                     return "imports a library that fails the check: " + to_utf8(import.name);
-                c.libraries.push_back(std::move(std::get<Summary>(checked)));
+                c.libraries.push_back(std::move(std::get<Summary>(check)));
                 c.keys.push_back(key);
             }
         }

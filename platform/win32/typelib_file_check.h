@@ -2,6 +2,7 @@
 // A cheap check before a file reaches LoadTypeLibEx, whose reader trusts the offsets it
 // finds: a file cut short or damaged can make it read past the end and crash the process.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,12 +23,29 @@ struct LibraryLocation {
 };
 std::optional<LibraryLocation> locate_library(const Text& path);
 
+// What the check found in each file, kept while the file is unchanged (its path, size and
+// last-write time, as the library cache keys it): a library that many others import is
+// read once, and the walk over a server file's TYPELIB resources opens the file once.
+// Used on one thread.
+class CheckedFiles {
+public:
+    CheckedFiles();
+    ~CheckedFiles();
+    CheckedFiles(const CheckedFiles&) = delete;
+    CheckedFiles& operator=(const CheckedFiles&) = delete;
+
+    struct Kept;
+    Kept& kept() { return *kept_; }
+
+private:
+    std::unique_ptr<Kept> kept_;
+};
 // Why the library is not to be loaded; nothing when it may be. It must be a type library that
 // passes typelib_image_fits, in a file under 4 GB or as the TYPELIB resource of that number of
 // a PE file (read as data, never run). And what the loader may read for its imports must pass
 // too: each import is registered with a full path or names one itself, so that the loader
 // never registers what it loads; each such file that is there passes the check, and no
-// interface derives from itself across them.
-std::optional<std::string> library_refusal(const LibraryLocation& location);
+// interface derives from itself across them. The registry is read afresh every time.
+std::optional<std::string> library_refusal(const LibraryLocation& location, CheckedFiles& checked);
 
 }  // namespace tessaline::platform::win32

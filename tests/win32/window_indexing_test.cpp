@@ -10,6 +10,7 @@
 #include "platform/win32/shell/indexing.h"
 #include "tests/win32/build_paths.h"
 #include "tests/win32/window_fixture.h"
+#include "ui/indexing.h"
 
 namespace tessaline::window_test {
 namespace {
@@ -20,8 +21,8 @@ Text faulty_indexer() {
            platform::win32::index_helper_switch;
 }
 
-// A class of the file, of a registered library that is not there: a library that sorts last
-// (the indexer meets classes library by library).
+// A class of the file, of a registered library that is not there: a file that sorts after
+// every path of the registry (the indexer meets classes file by file).
 void add_class(ui::MainWindow& model, const Text& progid, const Text& file, const Text& typelib) {
     catalogue::ClassRecord record;
     record.clsid = L"{0F0F0F0F-0000-0000-0000-" + std::to_wstring(100000000000 + model.table.records.size()) + L"}";
@@ -43,10 +44,15 @@ TEST_F(WindowIndexingTest, AMemberFormNarrowsTheTreeWhileTheWindowAnswersAndInde
 
     HWND main = w.window->window, box = w.of(w.model.text_find), tree = w.window->tree.window;
     HWND progress = w.of(w.model.label_indexing);
+    // Past the crash, only the class that hangs is left.
+    const auto total = ui::classes_to_index(w.model.table).size();
+    const Text all_but_the_last =
+        L"Indexing " + std::to_wstring(total - 1) + L" of " + std::to_wstring(total) + L" classes";
     std::atomic<int> unanswered{0}, answered_while_indexing{0};
     std::atomic<bool> found{false};
     // Another thread is the user: it types the form, then asks the window something every
-    // 20 ms until the tree shows what the form found, and closes the window.
+    // 20 ms until the tree shows what the form found and the indexer is past the crash, and
+    // closes the window.
     std::thread user([&] {
         Sleep(500);
         const wchar_t form[] = L".opentextfile";
@@ -57,7 +63,7 @@ TEST_F(WindowIndexingTest, AMemberFormNarrowsTheTreeWhileTheWindowAnswersAndInde
                 ++unanswered;
             else if (IsWindowVisible(progress))
                 ++answered_while_indexing;
-            found = SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0;
+            found = SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0 && text_of(progress) == all_but_the_last;
             Sleep(20);
         }
         // Still indexing: the last class hangs the indexer until the window gives up on it.
