@@ -21,7 +21,8 @@ Kinds of damage:
               array description overwritten with a boundary value (0, -1, 1, 2, 0x7FFF,
               0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, the value +-1, the
               file's size)
-  family      the inconsistent combinations oleaut32 is known to fall over
+  family      the inconsistent combinations oleaut32 is known to fall over, and each
+              segment marked absent with a length
   truncated   the file cut at a record boundary
   resource    the same inside a DLL's TYPELIB resource, and damage to its resource
               directory and data entry, and resource numbers that name nothing
@@ -225,6 +226,13 @@ def family_cases(image, label):
     # A pointer turned into a C array, whose description then lies wherever its link says.
     for e in pointers[:4]:
         yield "family", "%s: type entry@%#x made a C array" % (label, e - offset), [(e, 2, VT_CARRAY)], None
+    # A segment marked absent that keeps a length: the loader reads some tables by their
+    # length alone, from wherever its last read ended.
+    for s in range(SEGMENTS):
+        entry = m.segment_directory + s * SEGMENT_ENTRY
+        for length in (8, 0x10000, 0x7FFFFFFF):
+            yield ("family", "%s: segment %d absent with length %#x" % (label, s, length),
+                   [(entry, 4, -1), (entry + 4, 4, length)], None)
 
 
 # GUIDs that nothing registers, for libraries and imports of the import cases.
@@ -471,7 +479,7 @@ def main():
     sizes = [(c, tlb, ".tlb") for c in size_cases(tlb)]
 
     family_words = ("default claimed", "inline value", "points at", "VARTYPE with", "dimensions",
-                    "made a C array", "names none")
+                    "made a C array", "names none", "absent with length")
     if args.families:
         chosen = [(c, tlb, ".tlb") for c in family_cases(tlb, tlb_name)] + extra + sizes
         chosen += [(c, dll, ".dll") for c in resource_cases(dll, dll_name)

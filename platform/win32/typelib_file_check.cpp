@@ -151,6 +151,14 @@ enum Segment : std::size_t {
     array_segment, value_segment, value_guid_segment, segment_count = 15
 };
 
+// The segments oleaut32 reads by their length alone: it walks the import table, the GUID,
+// name and string tables and the type table entry by entry until the length is used up,
+// allocating for each, from its offset, which for -1 is its "do not seek": from wherever its
+// last read ended. An absent one with a length of 2^31 - 1 takes gigabytes. widl and
+// CreateTypeLib2 give an absent segment no length; the loader reads the other segments only
+// through their offsets, or not at all.
+constexpr Segment read_by_length[] = {import_segment, guid_segment, name_segment, string_segment, type_segment};
+
 bool composite(std::int64_t vt) { return vt == VT_PTR || vt == VT_SAFEARRAY || vt == VT_CARRAY || vt == VT_USERDEFINED; }
 
 // The types oleaut32 reads a stored value of (their bytes, or a BSTR's characters); for any
@@ -579,7 +587,9 @@ bool member_block_fits(const Msft& m, std::size_t typeinfo) {
     return true;
 }
 
-std::optional<Summary> msft_summary(const unsigned char* data, std::size_t size) {
+// The summary of an MSFT image that fits; none when it does not, with the reason in refusal
+// when the failure has one of its own.
+std::optional<Summary> msft_summary(const unsigned char* data, std::size_t size, std::string& refusal) {
     namespace h = msft::header;
     namespace t = msft::typeinfo;
     Msft m;
@@ -600,6 +610,11 @@ std::optional<Summary> msft_summary(const unsigned char* data, std::size_t size)
         m.offset[s] = int_at(data, entry + msft::segment_entry::offset);
         m.length[s] = int_at(data, entry + msft::segment_entry::length);
         if (m.offset[s] == -1) {
+            if (m.length[s] > 0 &&
+                std::find(std::begin(read_by_length), std::end(read_by_length), s) != std::end(read_by_length)) {
+                refusal = "gives a size to a table that it marks as absent";
+                return std::nullopt;
+            }
             m.length[s] = 0;
         } else if (m.offset[s] < 0 || m.length[s] < 0 || m.offset[s] + m.length[s] > m.size) {
             return std::nullopt;
@@ -833,15 +848,16 @@ private:
     std::uint64_t room_ = 0;  // the bytes of the image from the root on
 };
 
-std::optional<Summary> image_summary(const unsigned char* data, std::size_t size);
+std::optional<Summary> image_summary(const unsigned char* data, std::size_t size, std::string& refusal);
 
-// The summary of a DLL's TYPELIB resource of that number (none when it fails the check),
-// and the numbers of all its TYPELIB resources where they can be read.
+// The summary of a DLL's TYPELIB resource of that number (none when it fails the check, with
+// the reason in refusal when it has one of its own), and the numbers of all its TYPELIB
+// resources where they can be read.
 struct ResourceCheck {
     std::optional<Summary> summary;
     std::optional<std::vector<int>> numbers;
 };
-ResourceCheck resource_summary(const Text& path, int resource) {
+ResourceCheck resource_summary(const Text& path, int resource, std::string& refusal) {
     const UniqueModule module(LoadLibraryExW(
         path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!module) return {};
@@ -853,7 +869,8 @@ ResourceCheck resource_summary(const Text& path, int resource) {
     const DWORD size = SizeofResource(module.get(), found);
     const HGLOBAL loaded = LoadResource(module.get(), found);
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (data && readable(data, size)) check.summary = image_summary(static_cast<const unsigned char*>(data), size);
+    if (data && readable(data, size))
+        check.summary = image_summary(static_cast<const unsigned char*>(data), size, refusal);
     return check;
 }
 
@@ -867,9 +884,10 @@ bool is_pe_image(const std::vector<unsigned char>& bytes) {
 constexpr char no_library[] = "not a type library";
 constexpr char sltg_imports[] = "imports other libraries, which the check cannot follow in an SLTG file";
 
-std::optional<Summary> image_summary(const unsigned char* data, std::size_t size) {
+// As msft_summary, for either format.
+std::optional<Summary> image_summary(const unsigned char* data, std::size_t size, std::string& refusal) {
     if (size < 4) return std::nullopt;
-    if (std::memcmp(data, "MSFT", 4) == 0) return msft_summary(data, size);
+    if (std::memcmp(data, "MSFT", 4) == 0) return msft_summary(data, size, refusal);
     if (std::memcmp(data, "SLTG", 4) != 0 || !sltg_fits(data, size)) return std::nullopt;
     Summary sltg;
     sltg.unfollowed_imports = sltg_may_import(data, size);
@@ -923,6 +941,7 @@ FileCheck check_file(const LibraryLocation& location, const std::optional<FileSt
     const auto start = read_file(location.file, 4096);
     if (!start) return no_library;
     std::optional<Summary> summary;
+    std::string refusal;
     if (is_pe_image(*start)) {
         const Text file = lower_case(location.file);
         const auto numbers = kept.resources.find(file);
@@ -930,15 +949,15 @@ FileCheck check_file(const LibraryLocation& location, const std::optional<FileSt
             std::find(numbers->second.numbers.begin(), numbers->second.numbers.end(), location.resource) ==
                 numbers->second.numbers.end())
             return no_library;
-        auto check = resource_summary(location.file, location.resource);
+        auto check = resource_summary(location.file, location.resource, refusal);
         if (stamp && check.numbers) kept.resources[file] = {*stamp, std::move(*check.numbers)};
         summary = std::move(check.summary);
     } else if (location.resource == 1) {
         // No type library comes near 256 MB; a larger file is not read whole.
         const auto bytes = read_file(location.file, std::int64_t{1} << 28);
-        if (bytes) summary = image_summary(bytes->data(), bytes->size());
+        if (bytes) summary = image_summary(bytes->data(), bytes->size(), refusal);
     }
-    if (!summary) return no_library;
+    if (!summary) return refusal.empty() ? no_library : refusal;
     if (summary->unfollowed_imports) return sltg_imports;
     return std::move(*summary);
 }
@@ -1081,7 +1100,8 @@ bool bases_end_across(const Closure& c) {
 }  // namespace
 
 bool typelib_image_fits(const unsigned char* data, std::size_t size) {
-    return image_summary(data, size).has_value();
+    std::string refusal;
+    return image_summary(data, size, refusal).has_value();
 }
 
 std::optional<LibraryLocation> locate_library(const Text& path) {

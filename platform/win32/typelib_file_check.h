@@ -12,7 +12,8 @@ namespace tessaline::platform::win32 {
 
 // True when the bytes hold a type library whose header, type-info table and segment
 // directory lie within them (MSFT format: every segment and every type-info record within
-// the bytes), or an SLTG-format library whose header and block table do.
+// the bytes, and no segment marked absent with a length that the loader would read by), or
+// an SLTG-format library whose header and block table do.
 bool typelib_image_fits(const unsigned char* data, std::size_t size);
 
 // A library's file and the number of its TYPELIB resource, from a path that names the file

@@ -140,13 +140,16 @@ struct Image {
     }
     void put(std::size_t offset, std::int32_t v) { std::memcpy(bytes.data() + offset, &v, sizeof v); }
     void put(std::size_t offset, const GUID& guid) { std::memcpy(bytes.data() + offset, &guid, sizeof guid); }
-    std::size_t segment(int s) const {
+    // A segment's entry in the directory: its offset, then its length.
+    std::size_t directory_entry(int s) const {
         const std::size_t directory = 0x54 + ((at(0x14) & 0x100) ? 4 : 0) + 4 * static_cast<std::size_t>(at(0x20));
-        return static_cast<std::size_t>(at(directory + 16 * static_cast<std::size_t>(s)));
+        return directory + 16 * static_cast<std::size_t>(s);
     }
-    std::size_t segment_length(int s) const {
-        const std::size_t directory = 0x54 + ((at(0x14) & 0x100) ? 4 : 0) + 4 * static_cast<std::size_t>(at(0x20));
-        return static_cast<std::size_t>(at(directory + 16 * static_cast<std::size_t>(s) + 4));
+    std::size_t segment(int s) const { return static_cast<std::size_t>(at(directory_entry(s))); }
+    std::size_t segment_length(int s) const { return static_cast<std::size_t>(at(directory_entry(s) + 4)); }
+    void mark_absent_with_length(int s, std::int32_t length) {
+        put(directory_entry(s), -1);
+        put(directory_entry(s) + 4, length);
     }
     // The first import: its GUID, and its version (major, minor) set to 1.0.
     void import_as(const GUID& guid) {
@@ -218,6 +221,17 @@ TEST(TypeLibraryDamage, TheCheckRefusesWithItsReason) {
         const std::size_t block = static_cast<std::size_t>(past.at(past.segment(0) + 4));
         past.put(block + 4 + 52, static_cast<std::int32_t>(past.segment_length(12)));
         cases.push_back({"a parameter's custom data past its segment", past, "not a type library"});
+    }
+    // The loader reads these tables by their length, from wherever its last read ended.
+    {
+        Image strings = custom;  // it has no strings
+        strings.mark_absent_with_length(8, 0x7FFFFFFF);
+        cases.push_back({"an absent string table 2^31 - 1 bytes long", strings,
+                         "gives a size to a table that it marks as absent"});
+        Image types = custom;
+        types.mark_absent_with_length(9, 8);
+        cases.push_back({"an absent type table one entry long", types,
+                         "gives a size to a table that it marks as absent"});
     }
     {
         Image stdole = widgets;
