@@ -95,6 +95,38 @@ TEST(SavedIndex, OnlyAnIntactFileOfThisVersionIsBelieved) {
         ASSERT_FALSE(ui::read_saved_index(good.substr(0, size))) << "cut at " << size;
 }
 
+// A file written by an earlier build reads the same, and this build writes those very
+// bytes: little-endian numbers, UTF-16 texts (a pair for a character beyond U+FFFF) on any
+// machine, whatever its wchar_t.
+TEST(SavedIndex, TheBytesOfAFileAreTheSameOnEveryBuild) {
+    ui::SavedIndex index;
+    index.libraries = {{L"C:\\a", 0x0102030405060708ull, 9}};
+    index.classes = {{L"K", L"{1}", L"f", L"", 0, L"u", {{IndexedList::method, {L"\u00e9\U0001F600"}}}}};
+    const std::string golden_hex =
+        "54534c4e4944581a"  // magic
+        "01000000"          // version
+        "5b00000000000000"  // payload size
+        "b2123cd7b7e1d708"  // payload checksum
+        "01000000" "0400000043003a005c006100" "0807060504030201" "0900000000000000"  // a library
+        "01000000" "010000004b00" "030000007b0031007d00" "010000006600" "00000000" "010000007500"
+        "00000000"                                         // its class, of library 0
+        "01000000" "02" "01000000" "03000000e9003dd800de";  // a method row: "\u00e9" and a pair
+    std::string golden;
+    for (std::size_t i = 0; i + 1 < golden_hex.size(); i += 2)
+        golden.push_back(static_cast<char>(std::stoi(golden_hex.substr(i, 2), nullptr, 16)));
+    const std::string written = ui::write_saved_index(index);
+    std::string written_hex;
+    for (const unsigned char byte : written) {
+        const char digits[] = "0123456789abcdef";
+        written_hex += digits[byte >> 4];
+        written_hex += digits[byte & 15];
+    }
+    EXPECT_EQ(written_hex, golden_hex);
+    const auto read = ui::read_saved_index(golden);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(same(*read, index));
+}
+
 // The stamps of the fixture's library files, as the file system would give them.
 struct Stamps {
     std::map<Text, std::uint64_t> times{{L"C:\\aardvark.dll", 100}, {L"C:\\beta.dll", 200}};
