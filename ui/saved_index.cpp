@@ -1,10 +1,13 @@
 #include "ui/saved_index.h"
 
-#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "catalogue/typelib_lookup.h"
+#include "platform/failure.h"
+#include "platform/wire.h"
 #include "ui/indexing.h"
 #include "ui/main_window.h"
 
@@ -25,160 +28,74 @@ std::uint64_t checksum(const char* bytes, std::size_t size) {
     return hash;
 }
 
-class FileWriter {
-public:
-    void number(std::uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-    void text(const Text& text) {
-        if constexpr (sizeof(wchar_t) == 2 && std::endian::native == std::endian::little) {
-            number(text.size(), 4);
-            out_.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-            return;
-        }
-        std::u16string units;
-        units.reserve(text.size());
-        for (const wchar_t c : text) {
-            const auto code = static_cast<std::uint32_t>(c);
-            if (code > 0xFFFF) {  // a 4-byte wchar_t: the pair UTF-16 writes it as
-                units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-                units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-            } else {
-                units.push_back(static_cast<char16_t>(code));
-            }
-        }
-        number(units.size(), 4);
-        for (const char16_t unit : units) number(unit, 2);
-    }
-    std::string take() { return std::move(out_); }
-
-private:
-    std::string out_;
-};
-
-struct Damaged {};
-
-class FileReader {
-public:
-    FileReader(const char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
-    std::uint64_t number(int bytes) {
-        need(static_cast<std::size_t>(bytes));
-        std::uint64_t value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value |= std::uint64_t{static_cast<unsigned char>(bytes_[at_ + i])} << (8 * i);
-        at_ += static_cast<std::size_t>(bytes);
-        return value;
-    }
-    // A count of entries of at least `smallest` bytes each: no more than the bytes left hold.
-    std::size_t count(std::size_t smallest) {
-        const auto n = static_cast<std::size_t>(number(4));
-        need(n * smallest);
-        return n;
-    }
-    Text text() {
-        const std::size_t units = count(2);
-        Text text;
-        if constexpr (sizeof(wchar_t) == 2 && std::endian::native == std::endian::little) {
-            text.resize(units);  // the file's own units, as they are
-            if (units) std::memcpy(text.data(), bytes_ + at_, units * 2);
-            at_ += units * 2;
-            return text;
-        }
-        text.reserve(units);
-        for (std::size_t i = 0; i < units; ++i) {
-            auto unit = static_cast<std::uint32_t>(number(2));
-            if constexpr (sizeof(wchar_t) > 2) {
-                if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-                    const auto low = static_cast<std::uint32_t>(number(2));
-                    ++i;
-                    if (low < 0xDC00 || low > 0xDFFF) throw Damaged{};
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                }
-            }
-            text.push_back(static_cast<wchar_t>(unit));
-        }
-        return text;
-    }
-    bool at_end() const { return at_ == size_; }
-
-private:
-    void need(std::size_t n) const {
-        if (n > size_ - at_) throw Damaged{};
-    }
-    const char* bytes_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 }  // namespace
 
 std::string write_saved_index(const SavedIndex& index) {
-    FileWriter payload;
-    payload.number(index.libraries.size(), 4);
+    platform::Writer payload;
+    payload.value(static_cast<std::uint32_t>(index.libraries.size()));
     for (const auto& library : index.libraries) {
-        payload.text(library.path);
-        payload.number(library.write_time, 8);
-        payload.number(library.size, 8);
+        payload.utf16_text(library.path);
+        payload.value(library.write_time);
+        payload.value(library.size);
     }
-    payload.number(index.classes.size(), 4);
+    payload.value(static_cast<std::uint32_t>(index.classes.size()));
     for (const auto& saved : index.classes) {
         for (const Text* text : {&saved.key, &saved.clsid, &saved.file, &saved.typelib, &saved.unreadable_library})
-            payload.text(*text);
-        payload.number(saved.library, 4);
-        payload.number(saved.rows.size(), 4);
+            payload.utf16_text(*text);
+        payload.value(saved.library);
+        payload.value(static_cast<std::uint32_t>(saved.rows.size()));
         for (const auto& row : saved.rows) {
-            payload.number(static_cast<std::uint8_t>(row.list), 1);
-            payload.number(row.columns.size(), 4);
-            for (const auto& column : row.columns) payload.text(column);
+            payload.value(static_cast<std::uint8_t>(row.list));
+            payload.value(static_cast<std::uint32_t>(row.columns.size()));
+            for (const auto& column : row.columns) payload.utf16_text(column);
         }
     }
     const std::string body = payload.take();
-    FileWriter header;
-    std::string file(magic, sizeof magic);
-    header.number(saved_index_version, 4);
-    header.number(body.size(), 8);
-    header.number(checksum(body.data(), body.size()), 8);
-    return file + header.take() + body;
+    platform::Writer header;
+    header.value(saved_index_version);
+    header.value(static_cast<std::uint64_t>(body.size()));
+    header.value(checksum(body.data(), body.size()));
+    return std::string(magic, sizeof magic) + header.take() + body;
 }
 
 std::optional<SavedIndex> read_saved_index(const std::string& bytes) {
     if (bytes.size() < header_bytes || std::memcmp(bytes.data(), magic, sizeof magic) != 0) return std::nullopt;
-    FileReader header(bytes.data() + sizeof magic, header_bytes - sizeof magic);
-    // Another version's file is not read, an older one's no more than a newer one's: the
-    // index is rebuilt in the background either way.
-    if (header.number(4) != saved_index_version) return std::nullopt;
-    const std::uint64_t size = header.number(8);
-    const std::uint64_t sum = header.number(8);
-    if (size != bytes.size() - header_bytes) return std::nullopt;
-    const char* body = bytes.data() + header_bytes;
-    if (checksum(body, bytes.size() - header_bytes) != sum) return std::nullopt;
+    const std::string_view file(bytes);
     try {
-        FileReader in(body, bytes.size() - header_bytes);
+        platform::Reader header(file.substr(sizeof magic, header_bytes - sizeof magic));
+        // Another version's file is not read, an older one's no more than a newer one's: the
+        // index is rebuilt in the background either way.
+        if (header.value<std::uint32_t>() != saved_index_version) return std::nullopt;
+        const auto size = header.value<std::uint64_t>();
+        const auto sum = header.value<std::uint64_t>();
+        const std::string_view body = file.substr(header_bytes);
+        if (size != body.size() || checksum(body.data(), body.size()) != sum) return std::nullopt;
+        platform::Reader in(body);
         SavedIndex index;
         index.libraries.resize(in.count(4 + 16));
         for (auto& library : index.libraries) {
-            library.path = in.text();
-            library.write_time = in.number(8);
-            library.size = in.number(8);
+            library.path = in.utf16_text();
+            library.write_time = in.value<std::uint64_t>();
+            library.size = in.value<std::uint64_t>();
         }
         index.classes.resize(in.count(5 * 4 + 8));
         for (auto& saved : index.classes) {
             for (Text* text : {&saved.key, &saved.clsid, &saved.file, &saved.typelib, &saved.unreadable_library})
-                *text = in.text();
-            saved.library = static_cast<std::uint32_t>(in.number(4));
+                *text = in.utf16_text();
+            saved.library = in.value<std::uint32_t>();
             if (saved.library != SavedClass::no_library && saved.library >= index.libraries.size()) return std::nullopt;
             saved.rows.resize(in.count(1 + 4));
             for (auto& row : saved.rows) {
-                const auto list = in.number(1);
+                const auto list = in.value<std::uint8_t>();
                 if (list > static_cast<std::uint8_t>(IndexedList::event)) return std::nullopt;
                 row.list = static_cast<IndexedList>(list);
                 row.columns.resize(in.count(4));
-                for (auto& column : row.columns) column = in.text();
+                for (auto& column : row.columns) column = in.utf16_text();
             }
         }
-        if (!in.at_end()) return std::nullopt;
+        in.end();
         return index;
-    } catch (const Damaged&) {
+    } catch (const platform::ComponentFailure&) {
         return std::nullopt;
     }
 }
