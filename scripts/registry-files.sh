@@ -1,12 +1,14 @@
 # registry-files.sh, sourced: the registry files of a Wine prefix, compared before and after.
 # save_registry PREFIX DIR: ends the prefix's server, which writes the registry out, and
 #   keeps its files in DIR without what Wine rewrites at every start: the time stamps of
-#   the file and of its keys, and the display adapter's driver date, which its display
-#   driver writes whenever a program starts the desktop.
+#   the file and of its keys, the display adapter's driver date, which its display driver
+#   writes whenever a program starts the desktop, and the monitors' keys, where it writes
+#   the size of the screen of the moment.
 # registry_changes PREFIX DIR: the same again, compared with DIR; says what changed and
 #   fails when anything did.
 registry_text() {
-  sed -e 's/^#time=.*$//' -e 's/^\(\[.*\]\) [0-9]*$/\1/' -e '/^"DriverDateData"=/d' "$1"
+  awk '/^\[/ { monitor = index($0, "[System\\\\CurrentControlSet\\\\Enum\\\\DISPLAY\\\\") == 1 } !monitor' "$1" |
+    sed -e 's/^#time=.*$//' -e 's/^\(\[.*\]\) [0-9]*$/\1/' -e '/^"DriverDateData"=/d'
 }
 save_registry() {
   local f
