@@ -115,7 +115,7 @@ std::size_t walk_library(const Text& file) {
 
 struct Indexed {
     std::size_t classes = 0, rows = 0;
-    double ready = 0;  // seconds from the start to the indexer's word that it is ready
+    double ready = 0;  // seconds from the start until the indexer's word that it is ready came
     std::set<Text> unreadable;
 };
 
@@ -124,11 +124,14 @@ bool index_once(const std::vector<platform::IndexedRecord>& records, Indexed& in
     const auto start = std::chrono::steady_clock::now();
     platform::win32::IndexerProcess indexer(program_command(platform::win32::index_helper_switch), records);
     while (indexed.classes < records.size() && !indexer.ended()) {
-        if (!indexer.ready()) indexed.ready = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const auto events = indexer.events();
         if (events.empty()) break;
         WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, 10000);
-        for (const auto& listing : indexer.take(1000)) {
+        const bool was_ready = indexer.ready();
+        const auto listings = indexer.take(1000);
+        if (!was_ready && indexer.ready())
+            indexed.ready = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const auto& listing : listings) {
             ++indexed.classes;
             indexed.rows += listing.rows.size();
             if (!listing.unreadable_library.empty()) indexed.unreadable.insert(fold_upper(listing.unreadable_library));
@@ -202,6 +205,9 @@ int walk_files(const Text& joined) {
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"--bare") return walk_files(argv[2]);
     const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
+    // The window that starts the indexer has the desktop up; without one, the first process
+    // to use it (each indexer, and each bare pass through oleaut32's user32) would start it.
+    GetDesktopWindow();
     const auto table = read_table();
     const auto classes = ui::classes_to_index(table);
     std::vector<platform::IndexedRecord> records;
@@ -233,7 +239,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("bare pass (a process that loads each file once and walks it): %8.3f s\n", bare_s);
     std::printf("first index (the indexer process, start to last class):       %8.3f s  (%.2fx)\n", index_s,
                 index_s / bare_s);
-    std::printf("  of which the indexer's start, to its first word:                %8.3f s\n", bench::median(ready));
+    std::printf("  of which the indexer's start, until its word that it is ready:  %8.3f s\n", bench::median(ready));
 
     // One inspection, alone and while an indexer runs over the whole registry (started
     // again whenever it is done, its listings read as the window reads them).

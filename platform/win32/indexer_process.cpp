@@ -1,9 +1,11 @@
 #include "platform/win32/indexer_process.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/clipboard.h"
 #include "platform/failed_opens.h"
+#include "platform/win32/check_ahead.h"
 #include "platform/win32/file_stamp.h"
 #include "platform/win32/com_failure.h"
 #include "platform/win32/registry_win32.h"
@@ -135,13 +137,15 @@ std::vector<ClassListing> IndexerProcess::take(DWORD budget_ms) {
     return listings;
 }
 
-int serve_index_requests(TypeLibReader& reader) {
+int serve_index_requests(TypeLibReader& reader, CheckedFiles* checked) {
     guard_helper_process();
     const auto [input, output] = take_parent_pipe();
     if (!write_all(output, frame(std::string()))) return 1;
     std::string message;
     if (!read_frame(input, message)) return 1;
     const auto classes = read_classes_message(message);
+    std::optional<CheckAhead> ahead;
+    if (checked) ahead.emplace(*checked, classes);
 
     Win32Registry registry;
     OleVariants variants;
@@ -170,6 +174,7 @@ int serve_index_requests(TypeLibReader& reader) {
         const Text library = ui::library_of(record);
         if (!batch.empty() && library != batch_library && !send()) return 1;
         batch_library = library;
+        if (ahead) ahead->reached(i);
         ClassListing listing;
         // A class whose showing fails in the window shows nothing new there: none of its
         // rows are indexed, and the indexing goes on.

@@ -11,6 +11,7 @@
 
 #include "platform/index_protocol.h"
 #include "platform/win32/helper_process.h"
+#include "platform/win32/typelib_file_check.h"
 #include "platform/win32/unique_resource.h"
 
 namespace tessaline::platform::win32 {
@@ -58,7 +59,9 @@ private:
 
 // The indexer's side: reads the classes from its standard input, inspects each through
 // the component given (the program gives oleaut32's, in this process) and writes each
-// one's listing to its standard output. Returns the program's status.
-int serve_index_requests(TypeLibReader& reader);
+// one's listing to its standard output. Where `checked` holds the component's file checks,
+// a thread checks the next classes' files ahead of the inspections (check_ahead.h).
+// Returns the program's status.
+int serve_index_requests(TypeLibReader& reader, CheckedFiles* checked);
 
 }  // namespace tessaline::platform::win32

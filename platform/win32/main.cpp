@@ -106,7 +106,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show_com
     }
     if (arguments && std::wstring_view(arguments) == index_helper_switch) {
         OleTypeLibReader oleaut32;
-        return serve_index_requests(oleaut32);
+        return serve_index_requests(oleaut32, &oleaut32.checked_files());
     }
     try {
         return run_window(instance, show_command, command_arguments());

@@ -28,6 +28,8 @@ public:
     ~OleTypeLibReader() override;
     std::unique_ptr<TypeLibrary> library_from_file(const Text& path) override;
     std::unique_ptr<TypeLibrary> new_library() override;
+    // What its file check keeps, for a thread that checks ahead of its reading.
+    CheckedFiles& checked_files() { return checked_; }
 
 private:
     LibraryCache<LoadedLibrary> cache_;

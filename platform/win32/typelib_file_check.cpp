@@ -11,6 +11,7 @@
 #include <cwctype>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -907,8 +908,14 @@ struct CheckedFiles::Kept {
         FileStamp stamp;
         std::vector<int> numbers;
     };
+    struct Answer {
+        FileStamp stamp;
+        std::optional<std::string> refusal;
+    };
+    std::mutex lock;                              // the maps; no check is made under it
     std::unordered_map<Text, Checked> files;      // by location_key
     std::unordered_map<Text, Numbers> resources;  // a PE file's TYPELIB numbers, by its lower-case path
+    std::unordered_map<Text, Answer> ahead;       // check_ahead's answers not yet taken, by location_key
 };
 
 CheckedFiles::CheckedFiles() : kept_(std::make_unique<Kept>()) {}
@@ -944,13 +951,19 @@ FileCheck check_file(const LibraryLocation& location, const std::optional<FileSt
     std::string refusal;
     if (is_pe_image(*start)) {
         const Text file = lower_case(location.file);
-        const auto numbers = kept.resources.find(file);
-        if (stamp && numbers != kept.resources.end() && same_file(numbers->second.stamp, *stamp) &&
-            std::find(numbers->second.numbers.begin(), numbers->second.numbers.end(), location.resource) ==
-                numbers->second.numbers.end())
-            return no_library;
+        {
+            const std::lock_guard held(kept.lock);
+            const auto numbers = kept.resources.find(file);
+            if (stamp && numbers != kept.resources.end() && same_file(numbers->second.stamp, *stamp) &&
+                std::find(numbers->second.numbers.begin(), numbers->second.numbers.end(), location.resource) ==
+                    numbers->second.numbers.end())
+                return no_library;
+        }
         auto check = resource_summary(location.file, location.resource, refusal);
-        if (stamp && check.numbers) kept.resources[file] = {*stamp, std::move(*check.numbers)};
+        if (stamp && check.numbers) {
+            const std::lock_guard held(kept.lock);
+            kept.resources[file] = {*stamp, std::move(*check.numbers)};
+        }
         summary = std::move(check.summary);
     } else if (location.resource == 1) {
         // No type library comes near 256 MB; a larger file is not read whole.
@@ -965,11 +978,14 @@ FileCheck check_file(const LibraryLocation& location, const std::optional<FileSt
 FileCheck check_file(const LibraryLocation& location, CheckedFiles::Kept& kept) {
     const auto stamp = stamp_of(location.file);
     const Text key = location_key(location);
-    if (stamp)
+    if (stamp) {
+        const std::lock_guard held(kept.lock);
         if (const auto found = kept.files.find(key); found != kept.files.end() && same_file(found->second.stamp, *stamp))
             return found->second.check;
+    }
     auto check = check_file(location, stamp, kept);
     if (stamp) {
+        const std::lock_guard held(kept.lock);
         if (kept.files.size() >= most_kept) {
             kept.files.clear();
             kept.resources.clear();
@@ -1097,28 +1113,7 @@ bool bases_end_across(const Closure& c) {
     return true;
 }
 
-}  // namespace
-
-bool typelib_image_fits(const unsigned char* data, std::size_t size) {
-    std::string refusal;
-    return image_summary(data, size, refusal).has_value();
-}
-
-std::optional<LibraryLocation> locate_library(const Text& path) {
-    if (is_file(path)) return LibraryLocation{path, 1};
-    const auto slash = path.find_last_of(L'\\');
-    if (slash == Text::npos || slash + 1 == path.size() || path.size() - slash > 6) return std::nullopt;
-    int resource = 0;
-    for (auto i = slash + 1; i < path.size(); ++i) {
-        if (path[i] < L'0' || path[i] > L'9') return std::nullopt;
-        resource = resource * 10 + (path[i] - L'0');
-    }
-    const Text file = path.substr(0, slash);
-    if (resource == 0 || !is_file(file)) return std::nullopt;
-    return LibraryLocation{file, resource};
-}
-
-std::optional<std::string> library_refusal(const LibraryLocation& location, CheckedFiles& checked) {
+std::optional<std::string> refusal_now(const LibraryLocation& location, CheckedFiles& checked) {
     auto root = check_file(location, checked.kept());
     if (auto* why = std::get_if<std::string>(&root)) return *why;
     Closure c;
@@ -1152,6 +1147,50 @@ std::optional<std::string> library_refusal(const LibraryLocation& location, Chec
     }
     if (!bases_end_across(c)) return "an interface derives from itself across libraries";
     return std::nullopt;
+}
+
+}  // namespace
+
+bool typelib_image_fits(const unsigned char* data, std::size_t size) {
+    std::string refusal;
+    return image_summary(data, size, refusal).has_value();
+}
+
+std::optional<LibraryLocation> locate_library(const Text& path) {
+    if (is_file(path)) return LibraryLocation{path, 1};
+    const auto slash = path.find_last_of(L'\\');
+    if (slash == Text::npos || slash + 1 == path.size() || path.size() - slash > 6) return std::nullopt;
+    int resource = 0;
+    for (auto i = slash + 1; i < path.size(); ++i) {
+        if (path[i] < L'0' || path[i] > L'9') return std::nullopt;
+        resource = resource * 10 + (path[i] - L'0');
+    }
+    const Text file = path.substr(0, slash);
+    if (resource == 0 || !is_file(file)) return std::nullopt;
+    return LibraryLocation{file, resource};
+}
+
+std::optional<std::string> library_refusal(const LibraryLocation& location, CheckedFiles& checked) {
+    auto& kept = checked.kept();
+    if (const auto stamp = stamp_of(location.file)) {
+        const std::lock_guard held(kept.lock);
+        if (const auto found = kept.ahead.find(location_key(location)); found != kept.ahead.end()) {
+            auto answer = std::move(found->second);
+            kept.ahead.erase(found);
+            if (same_file(answer.stamp, *stamp)) return answer.refusal;
+        }
+    }
+    return refusal_now(location, checked);
+}
+
+void check_ahead(const LibraryLocation& location, CheckedFiles& checked) {
+    const auto stamp = stamp_of(location.file);
+    if (!stamp) return;
+    auto refusal = refusal_now(location, checked);
+    auto& kept = checked.kept();
+    const std::lock_guard held(kept.lock);
+    if (kept.ahead.size() >= most_kept) kept.ahead.clear();
+    kept.ahead[location_key(location)] = {*stamp, std::move(refusal)};
 }
 
 }  // namespace tessaline::platform::win32

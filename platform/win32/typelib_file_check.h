@@ -27,7 +27,7 @@ std::optional<LibraryLocation> locate_library(const Text& path);
 // What the check found in each file, kept while the file is unchanged (its path, size and
 // last-write time, as the library cache keys it): a library that many others import is
 // read once, and the walk over a server file's TYPELIB resources opens the file once.
-// Used on one thread.
+// Two threads may use it at once (the indexer checks ahead on one of its own).
 class CheckedFiles {
 public:
     CheckedFiles();
@@ -46,7 +46,13 @@ private:
 // a PE file (read as data, never run). And what the loader may read for its imports must pass
 // too: each import is registered with a full path or names one itself, so that the loader
 // never registers what it loads; each such file that is there passes the check, and no
-// interface derives from itself across them. The registry is read afresh every time.
+// interface derives from itself across them. The registry is read afresh every time, unless
+// check_ahead answered for the location a moment before.
 std::optional<std::string> library_refusal(const LibraryLocation& location, CheckedFiles& checked);
+
+// Finds library_refusal's answer now, for the next library_refusal of that location to take
+// (once, and only while the file is unchanged): a thread of the indexer checks the files
+// that its next classes read while it inspects the ones before them.
+void check_ahead(const LibraryLocation& location, CheckedFiles& checked);
 
 }  // namespace tessaline::platform::win32

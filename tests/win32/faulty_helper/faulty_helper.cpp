@@ -40,6 +40,6 @@ struct FaultyReader final : platform::TypeLibReader {
 int main() {
     FaultyReader reader;
     if (std::wcsstr(GetCommandLineW(), platform::win32::index_helper_switch))
-        return platform::win32::serve_index_requests(reader);
+        return platform::win32::serve_index_requests(reader, &reader.real.checked_files());
     return platform::win32::serve_helper_requests(reader);
 }
