@@ -21,8 +21,8 @@ Kinds of damage:
               array description overwritten with a boundary value (0, -1, 1, 2, 0x7FFF,
               0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, the value +-1, the
               file's size)
-  family      the inconsistent combinations oleaut32 is known to fall over, and each
-              segment marked absent with a length
+  family      the inconsistent combinations oleaut32 is known to fall over, and (with
+              --families) each segment marked absent with a length
   truncated   the file cut at a record boundary
   resource    the same inside a DLL's TYPELIB resource, and damage to its resource
               directory and data entry, and resource numbers that name nothing
@@ -226,8 +226,13 @@ def family_cases(image, label):
     # A pointer turned into a C array, whose description then lies wherever its link says.
     for e in pointers[:4]:
         yield "family", "%s: type entry@%#x made a C array" % (label, e - offset), [(e, 2, VT_CARRAY)], None
-    # A segment marked absent that keeps a length: the loader reads some tables by their
-    # length alone, from wherever its last read ended.
+
+
+def absent_segment_cases(image, label):
+    """Each segment marked absent with a length: the loader reads some tables by their
+    length alone, from wherever its last read ended. (The field cases give the absent
+    segments of a source lengths too; these are every variant, for --families.)"""
+    m = Msft(bytes(image))
     for s in range(SEGMENTS):
         entry = m.segment_directory + s * SEGMENT_ENTRY
         for length in (8, 0x10000, 0x7FFFFFFF):
@@ -479,9 +484,12 @@ def main():
     sizes = [(c, tlb, ".tlb") for c in size_cases(tlb)]
 
     family_words = ("default claimed", "inline value", "points at", "VARTYPE with", "dimensions",
-                    "made a C array", "names none", "absent with length")
+                    "made a C array", "names none")
     if args.families:
         chosen = [(c, tlb, ".tlb") for c in family_cases(tlb, tlb_name)] + extra + sizes
+        chosen += [(c, tlb, ".tlb") for c in absent_segment_cases(tlb, tlb_name)]
+        if custom:
+            chosen += [(c, custom, ".tlb") for c in absent_segment_cases(custom, args.custom.name)]
         chosen += [(c, dll, ".dll") for c in resource_cases(dll, dll_name)
                    if (c[1].startswith("in the resource, ") and any(f in c[1] for f in family_words))
                    or "data entry address" in c[1] or ": level " in c[1]]
