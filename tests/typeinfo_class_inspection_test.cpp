@@ -124,9 +124,9 @@ TEST(ShowClass, CallsInOrderWithConstants) {
                                   }));
     EXPECT_EQ(world.constants.rows,
               (std::vector<ListRow>{
-                  {L"Red", L"0", L"", L"0"},
-                  {L"Green", L"1", L"", L"1"},
-                  {L"Large", L"16 (&H10)", L"", L"16"}}));
+                  {L"Red", L"0", L"", L"0", L"", L"0"},
+                  {L"Green", L"1", L"", L"1", L"", L"0"},
+                  {L"Large", L"16 (&H10)", L"", L"16", L"", L"0"}}));
     EXPECT_EQ(world.label_file.tooltip, L"Server library");
     EXPECT_EQ(world.arranged, 1);
 }

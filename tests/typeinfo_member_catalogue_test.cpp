@@ -80,24 +80,25 @@ TEST(ListMembers, ConstantRowsWithHexadecimalOutsideZeroToFifteen) {
     catalogue.type().constants.back().hit.invoke_kind = INVOKE_FUNC;
 
     EXPECT_FALSE(catalogue.list(search_constants));
-    // The fourth column, past the list's own, is the value's literal.
+    // The fourth column, past the list's own, is the value's literal; then no help file, and
+    // the help context.
     EXPECT_EQ(catalogue.constants.rows,
               (Rows{
-                  {L"Zero", L"0", L"nothing", L"0"},
-                  {L"Fifteen", L"15", L"", L"15"},
-                  {L"Sixteen", L"16 (&H10)", L"", L"16"},
-                  {L"MinusOne", L"-1 (&HFFFFFFFF)", L"all bits", L"-1"},
-                  {L"ShortMinusOne", L"-1 (&HFFFF)", L"", L"-1"},
-                  {L"Large", L"65536 (&H10000)", L"", L"65536"},
-                  {L"Half", L"1.5", L"", L"1.5"},
-                  {L"Greeting", L"Hello", L"not a number", L"\"Hello\""},
-                  {L"Nothing", L"", L"", L""},
-                  {L"AfterTheString", L"255 (&HFF)", L"", L"255"},
-                  {L"Huge", L"1E+20", L"too big", L"1E+20"},
-                  {L"Rich", L"1099511627776", L"", L"1099511627776"},
-                  {L"Wide", L"1099511627776 (&H10000000000)", L"", L"1099511627776"},
-                  {L"WideMinusOne", L"-1 (&HFFFFFFFFFFFFFFFF)", L"", L"-1"},
-                  {L"Odd", L"3", L"", L"3"},
+                  {L"Zero", L"0", L"nothing", L"0", L"", L"0"},
+                  {L"Fifteen", L"15", L"", L"15", L"", L"0"},
+                  {L"Sixteen", L"16 (&H10)", L"", L"16", L"", L"0"},
+                  {L"MinusOne", L"-1 (&HFFFFFFFF)", L"all bits", L"-1", L"", L"0"},
+                  {L"ShortMinusOne", L"-1 (&HFFFF)", L"", L"-1", L"", L"0"},
+                  {L"Large", L"65536 (&H10000)", L"", L"65536", L"", L"0"},
+                  {L"Half", L"1.5", L"", L"1.5", L"", L"0"},
+                  {L"Greeting", L"Hello", L"not a number", L"\"Hello\"", L"", L"0"},
+                  {L"Nothing", L"", L"", L"", L"", L"0"},
+                  {L"AfterTheString", L"255 (&HFF)", L"", L"255", L"", L"0"},
+                  {L"Huge", L"1E+20", L"too big", L"1E+20", L"", L"0"},
+                  {L"Rich", L"1099511627776", L"", L"1099511627776", L"", L"0"},
+                  {L"Wide", L"1099511627776 (&H10000000000)", L"", L"1099511627776", L"", L"0"},
+                  {L"WideMinusOne", L"-1 (&HFFFFFFFFFFFFFFFF)", L"", L"-1", L"", L"0"},
+                  {L"Odd", L"3", L"", L"3", L"", L"0"},
               }));
     EXPECT_TRUE(catalogue.methods.rows.empty());
 }
@@ -145,26 +146,29 @@ TEST(ListMembers, MethodPropertyAndEventRowsOfAMembersSearch) {
     EXPECT_FALSE(catalogue.list(search_members));
     EXPECT_EQ(catalogue.methods.rows,
               (Rows{
-                  {L"Refresh", L"Sub Refresh ()", L"Redraws"},
-                  {L"Clear", L"Sub Clear ()", L""},
-                  {L"Item", L"Function Item (Index As Long) As Object", L"An item"},
-                  {L"Values", L"Function Values ()()  As Void", L""},
-                  {L"Fetch", L"Function Fetch ()()  As Long", L""},
-                  {L"Join", L"Function Join ([ParamArray Parts()  As Variant]) As String", L""},
+                  {L"Refresh", L"Sub Refresh ()", L"Redraws", L"", L"", L"0", L"1"},
+                  {L"Clear", L"Sub Clear ()", L"", L"", L"", L"0", L"2"},
+                  {L"Item", L"Function Item (Index As Long) As Object", L"An item", L"", L"", L"0",
+                   L"3"},
+                  {L"Values", L"Function Values ()()  As Void", L"", L"", L"", L"0", L"4"},
+                  {L"Fetch", L"Function Fetch ()()  As Long", L"", L"", L"", L"0", L"5"},
+                  {L"Join", L"Function Join ([ParamArray Parts()  As Variant]) As String", L"", L"",
+                   L"", L"0", L"0"},
               }));
-    EXPECT_EQ(catalogue.events.rows, (Rows{{L"Changed", L"Sub Changed ()", L""}}));
+    EXPECT_EQ(catalogue.events.rows, (Rows{{L"Changed", L"Sub Changed ()", L"", L"", L"", L"0", L"7"}}));
     EXPECT_EQ(catalogue.properties.rows,
               (Rows{
-                  {L"Count", L"Long", L"Get", L"How many"},
-                  {L"Name", L"String", L"Get, Let", L""},
-                  {L"Font", L"StdFont", L"Set", L""},
-                  {L"Caption", L"String", L"Let", L""},
-                  {L"Picture", L"StdPicture", L"Get, Set", L""},
-                  {L"Target", L"Variant", L"Let, Set", L""},
-                  {L"Value", L"Variant", L"Get, Let, Set", L""},
-                  {L"Cell (Index As Long, Column As Long)", L"Variant", L"Get, Let", L"One cell"},
-                  {L"Names", L"As String", L"Get", L""},
-                  {L"Owner", L"?", L"Get", L""},
+                  {L"Count", L"Long", L"Get", L"How many", L"", L"0", L"10"},
+                  {L"Name", L"String", L"Get, Let", L"", L"", L"0", L"11"},
+                  {L"Font", L"StdFont", L"Set", L"", L"", L"0", L"12"},
+                  {L"Caption", L"String", L"Let", L"", L"", L"0", L"13"},
+                  {L"Picture", L"StdPicture", L"Get, Set", L"", L"", L"0", L"14"},
+                  {L"Target", L"Variant", L"Let, Set", L"", L"", L"0", L"15"},
+                  {L"Value", L"Variant", L"Get, Let, Set", L"", L"", L"0", L"16"},
+                  {L"Cell (Index As Long, Column As Long)", L"Variant", L"Get, Let", L"One cell", L"",
+                   L"0", L"17"},
+                  {L"Names", L"As String", L"Get", L"", L"", L"0", L"18"},
+                  {L"Owner", L"?", L"Get", L"", L"", L"0", L"19"},
               }));
     EXPECT_TRUE(catalogue.constants.rows.empty());
     // Details are fetched for every hit, also for those that get no row.
@@ -183,11 +187,12 @@ TEST(ListMembers, EventRowsOfAnEventsSearch) {
         method(L"Raw", INVOKE_EVENT, {}, scalar(vt_hresult), L"", 3),
     };
     EXPECT_FALSE(catalogue.list(search_events));
-    EXPECT_EQ(catalogue.events.rows, (Rows{
-                                         {L"Click", L"Sub Click (Button As Integer)", L"Pressed"},
-                                         {L"Query", L"Function Query () As Boolean", L""},
-                                         {L"Raw", L"Sub Raw ()", L""},
-                                     }));
+    EXPECT_EQ(catalogue.events.rows,
+              (Rows{
+                  {L"Click", L"Sub Click (Button As Integer)", L"Pressed", L"", L"", L"0", L"1"},
+                  {L"Query", L"Function Query () As Boolean", L"", L"", L"", L"0", L"2"},
+                  {L"Raw", L"Sub Raw ()", L"", L"", L"", L"0", L"3"},
+              }));
 }
 
 // A hit that fails leaves the rows before it, its own row as far as it was filled, and
@@ -217,19 +222,19 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
         {"details not to be had: no row",
          search_members,
          detail_failing(routine),
-         {{L"A", L"Sub A ()", L""}}},
+         {{L"A", L"Sub A ()", L"", L"", L"", L"0", L"1"}}},
         {"method type",
          search_members,
          without(routine, &D::value_type),
-         {{L"A", L"Sub A ()", L""}, {L"B"}}},
+         {{L"A", L"Sub A ()", L"", L"", L"", L"0", L"1"}, {L"B"}}},
         {"method parameters",
          search_members,
          without(routine, &D::parameters),
-         {{L"A", L"Sub A ()", L""}, {L"B"}}},
+         {{L"A", L"Sub A ()", L"", L"", L"", L"0", L"1"}, {L"B"}}},
         {"method help",
          search_members,
          without(routine, &D::help_text),
-         {{L"A", L"Sub A ()", L""}, {L"B", L"Function B () As Long"}}},
+         {{L"A", L"Sub A ()", L"", L"", L"", L"0", L"1"}, {L"B", L"Function B () As Long"}}},
         {"property parameters", search_members, without(property, &D::parameters), {{L"B"}}},
         {"property type", search_members, without(property, &D::value_type), {{L"B (X As Long)"}}},
         {"property help",
@@ -239,15 +244,15 @@ TEST(ListMembers, FailureEndsTheListingAndLeavesThePartlyFilledRow) {
         {"constant value",
          search_constants,
          without(value, &D::constant_value),
-         {{L"A", L"1", L"", L"1"}, {L"B"}}},
+         {{L"A", L"1", L"", L"1", L"", L"0"}, {L"B"}}},
         {"constant value without text",
          search_constants,
          constant(L"B", integer(vt_dispatch, 0), L"help", 2),
-         {{L"A", L"1", L"", L"1"}, {L"B"}}},
+         {{L"A", L"1", L"", L"1", L"", L"0"}, {L"B"}}},
         {"constant help",
          search_constants,
          without(value, &D::help_text),
-         {{L"A", L"1", L"", L"1"}, {L"B", L"5"}}},
+         {{L"A", L"1", L"", L"1", L"", L"0"}, {L"B", L"5"}}},
     };
     for (const auto& c : cases) {
         Catalogue catalogue;

@@ -245,7 +245,8 @@ TEST(ClipText, JumpToOfferedClass) {
         ui::Form_Load(w);
         const auto item =
             std::find(w.list_method.rows.begin(), w.list_method.rows.end(),
-                      platform::ListRow{L"Item", L"Function Item (Index As Long) As Object", L""});
+                      platform::ListRow{L"Item", L"Function Item (Index As Long) As Object", L"",
+                                        L"", L"", L"0", L"2"});
         ASSERT_NE(item, w.list_method.rows.end()) << c.name;
         ui::list_method_ItemClick(w, static_cast<std::size_t>(item - w.list_method.rows.begin()));
         ASSERT_EQ(w.offered_class, L"Object") << c.name;
@@ -255,7 +256,7 @@ TEST(ClipText, JumpToOfferedClass) {
         if (c.jumped) {
             EXPECT_EQ(w.label_subclass.caption, L"Class: Object") << c.name;
             EXPECT_EQ(w.list_property.rows,
-                      (std::vector<platform::ListRow>{{L"Name", L"String", L"Get", L""}}))
+                      (std::vector<platform::ListRow>{{L"Name", L"String", L"Get", L"", L"", L"0", L"1"}}))
                 << c.name;
             EXPECT_EQ(w.class_override, L"") << c.name;
             EXPECT_EQ(w.text_class.caption, L"") << c.name;

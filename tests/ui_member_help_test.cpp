@@ -25,8 +25,9 @@ FakeMember with_topic(FakeMember member, const Text& file, std::uint32_t context
     return member;
 }
 
-// A row carries its help topic and DispID past the list's own columns, and only when its
-// library names a help file: rows without one are as they always were.
+// Every row carries its help context past the list's own columns, and a property, method or
+// event row its DispID, whether or not its library names a help file; a constant has no
+// DispID.
 TEST(MemberHelp, RowsCarryTheTopicPastTheirColumns) {
     FakeReader reader;
     PortableVariants variants;
@@ -39,8 +40,10 @@ TEST(MemberHelp, RowsCarryTheTopicPastTheirColumns) {
                           scalar(vt_bstr), L"", 0),
                    L"C:\\help\\t.chm", 0),
         method(L"Clear", INVOKE_FUNC, {}, scalar(vt_void), L"", 7),
+        method(L"Done", INVOKE_EVENT, {}, scalar(vt_void), L"", -4),
     };
-    type.constants = {with_topic(constant(L"Big", integer(vt_i4, 1), L"", 3), L"t.hlp", 12)};
+    type.constants = {with_topic(constant(L"Big", integer(vt_i4, 1), L"", 3), L"t.hlp", 12),
+                      constant(L"Small", integer(vt_i4, 0), L"", 4)};
     auto library = reader.library_from_file(L"lib");
     for (const auto kind : {search_members, search_constants})
         typeinfo::list_members(*library, library->make_search(L"T", kind), variants,
@@ -49,11 +52,47 @@ TEST(MemberHelp, RowsCarryTheTopicPastTheirColumns) {
     EXPECT_EQ(methods.rows, (Rows{
                                 {L"Add", L"Sub Add ()", L"adds", L"", L"C:\\help\\t.chm", L"4711",
                                  L"1610743808"},
-                                {L"Clear", L"Sub Clear ()", L""},
+                                {L"Clear", L"Sub Clear ()", L"", L"", L"", L"0", L"7"},
                             }));
+    EXPECT_EQ(events.rows, (Rows{{L"Done", L"Sub Done ()", L"", L"", L"", L"0", L"-4"}}));
     EXPECT_EQ(properties.rows, (Rows{{L"Item (Index As Long)", L"String", L"Get", L"",
                                       L"C:\\help\\t.chm", L"0", L"0"}}));
-    EXPECT_EQ(constants.rows, (Rows{{L"Big", L"1", L"", L"1", L"t.hlp", L"12", L"3"}}));
+    EXPECT_EQ(constants.rows, (Rows{{L"Big", L"1", L"", L"1", L"t.hlp", L"12"},
+                                    {L"Small", L"0", L"", L"0", L"", L"0"}}));
+}
+
+// A cell's tip: its whole text where it is cut, then the row's note, help context and
+// DispID, a line each; the DispID in decimal and, outside 0 to 15, as a hexadecimal literal.
+TEST(MemberHelp, CellTipShowsTheCutTextThenContextAndDispID) {
+    struct Case {
+        const char* note;
+        ListRow row;
+        Text cut_text;
+        Text tip;
+    };
+    // A method row A with that help context and DispID (and F1's note).
+    const auto row = [](const Text& context, const Text& id, const Text& note = L"") {
+        ListRow cells{L"A", L"Sub A ()", L"", L"", L"", context, id};
+        if (!note.empty()) cells.push_back(note);
+        return cells;
+    };
+    const Case cases[] = {
+        {"a cut cell, a library's own DispID", row(L"0", L"1610743808"), L"Sub A ()",
+         L"Sub A ()\r\nHelp context: 0\r\nDispID: 1610743808 (&H60020000)"},
+        {"a cell that fits, DispID 0", row(L"12", L"0"), L"", L"Help context: 12\r\nDispID: 0"},
+        {"the last id without hexadecimal", row(L"0", L"15"), L"", L"Help context: 0\r\nDispID: 15"},
+        {"the first id with it", row(L"0", L"16"), L"", L"Help context: 0\r\nDispID: 16 (&H10)"},
+        {"a standard negative id", row(L"0", L"-4"), L"", L"Help context: 0\r\nDispID: -4 (&HFFFFFFFC)"},
+        {"the largest context, the lowest id", row(L"4294967295", L"-2147483648"), L"",
+         L"Help context: 4294967295\r\nDispID: -2147483648 (&H80000000)"},
+        {"F1's note first", row(L"0", L"2", L"No help file is named for A"), L"Sub A ()",
+         L"Sub A ()\r\nNo help file is named for A\r\nHelp context: 0\r\nDispID: 2"},
+        {"a constant has no DispID", {L"Big", L"16 (&H10)", L"", L"16", L"", L"3"}, L"16 (&H10)",
+         L"16 (&H10)\r\nHelp context: 3"},
+        {"a row without help columns", {L"Other"}, L"", L""},
+        {"a cut cell of such a row", {L"Other"}, L"Other", L"Other"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::member_cell_tip(c.cut_text, c.row), c.tip) << c.note;
 }
 
 // F1 on the clicked row: the viewer, file and context asked for, or the note that says why
@@ -70,15 +109,16 @@ TEST(MemberHelp, F1AsksForTheTopicOrSaysWhyNot) {
         {"a .chm in HTML Help at the member's context", ui::MemberListKind::methods,
          {L"Add", L"Sub Add ()", L"", L"", L"C:\\h\\T.CHM", L"4711", L"1610743808"},
          HelpRequest{HelpViewer::html_help, L"C:\\h\\T.CHM", 4711},
-         L"Help context: 4711\r\nDispID: 1610743808"},
+         L"Help context: 4711\r\nDispID: 1610743808 (&H60020000)"},
         {"a .hlp in WinHelp", ui::MemberListKind::constants,
-         {L"Big", L"1", L"", L"1", L"t.hlp", L"12", L"3"},
-         HelpRequest{HelpViewer::win_help, L"t.hlp", 12}, L"Help context: 12\r\nDispID: 3"},
+         {L"Big", L"1", L"", L"1", L"t.hlp", L"12"},
+         HelpRequest{HelpViewer::win_help, L"t.hlp", 12}, L"Help context: 12"},
         {"a property by its name, without its parameters", ui::MemberListKind::properties,
-         {L"Item (Index As Long)", L"String", L"Get", L""},
-         std::nullopt, L"No help file is named for Item"},
-        {"no help file named", ui::MemberListKind::methods, {L"Add", L"Sub Add ()", L""},
-         std::nullopt, L"No help file is named for Add"},
+         {L"Item (Index As Long)", L"String", L"Get", L"", L"", L"0", L"0"},
+         std::nullopt, L"No help file is named for Item\r\nHelp context: 0\r\nDispID: 0"},
+        {"no help file named", ui::MemberListKind::methods,
+         {L"Add", L"Sub Add ()", L"", L"", L"", L"0", L"1"}, std::nullopt,
+         L"No help file is named for Add\r\nHelp context: 0\r\nDispID: 1"},
         {"a file that no viewer opens", ui::MemberListKind::events,
          {L"Done", L"Sub Done ()", L"", L"", L"C:\\h.d\\readme", L"5", L"9"}, std::nullopt,
          L"The help file of Done is neither a .chm nor a .hlp file: C:\\h.d\\readme\r\n"

@@ -17,11 +17,14 @@ using platform::VariantSupport;
 // Each row is appended with its item text before its other columns are read, so that a
 // failure leaves the row as far as it was filled.
 
-void add_help_topic(platform::ListModel& list, ListRow& row, const MemberHit& hit,
-                    const MemberDetail& detail) {
-    if (detail.help_file.empty()) return;
+void add_help_topic(platform::ListModel& list, ListRow& row, const MemberDetail& detail) {
     platform::set_cell(list, row, help_file_column, detail.help_file);
     platform::set_cell(list, row, help_context_column, std::to_wstring(detail.help_context));
+}
+
+void add_help_topic_and_id(platform::ListModel& list, ListRow& row, const MemberHit& hit,
+                           const MemberDetail& detail) {
+    add_help_topic(list, row, detail);
     platform::set_cell(list, row, member_id_column, std::to_wstring(hit.member_id));
 }
 
@@ -31,7 +34,7 @@ void add_constant(VariantSupport& variants, platform::ListModel& list, const Mem
     const auto& value = detail.constant_value.get();
     platform::set_cell(list, row, 1, variants.text(value));
     platform::set_cell(list, row, 2, detail.help_text.get());
-    add_help_topic(list, row, hit, detail);
+    add_help_topic(list, row, detail);
     platform::set_cell(list, row, literal_column, variants.literal(value).value_or(Text()));
     // A value that is not a number (a string constant of a module), or one without a Long's
     // hexadecimal form (a Double of 1E+20), keeps its plain text.
@@ -54,7 +57,7 @@ void add_routine(VariantSupport& variants, platform::ListModel& list, const Memb
     if (!sub) declaration += type_suffix(variants, result);
     platform::set_cell(list, row, 1, declaration);
     platform::set_cell(list, row, 2, detail.help_text.get());
-    add_help_topic(list, row, hit, detail);
+    add_help_topic_and_id(list, row, hit, detail);
 }
 
 Text access_kinds(InvokeKind invoke_kind) {
@@ -79,7 +82,7 @@ void add_property(VariantSupport& variants, platform::ListModel& list, const Mem
     platform::set_cell(list, row, 1, type_suffix(variants, detail.value_type.get()).substr(4));
     platform::set_cell(list, row, 3, detail.help_text.get());
     platform::set_cell(list, row, 2, access_kinds(hit.invoke_kind));
-    add_help_topic(list, row, hit, detail);
+    add_help_topic_and_id(list, row, hit, detail);
 }
 
 // Any non-empty union of the three accessors, and no other bit.

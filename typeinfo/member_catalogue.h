@@ -12,8 +12,11 @@ namespace tessaline::typeinfo {
 inline constexpr std::size_t literal_column = 3;
 
 // The columns of any member row that hold its help topic, past every list's own: the help
-// file its library names, the member's context in it and its DispID, both in decimal. A row
-// whose library names no help file has none of them, so that such rows stay as they were.
+// file its library names (empty for none), the member's context in it and its DispID, both
+// in decimal. Every row has its context, and every property, method and event row its
+// DispID, so that its info tip shows them whether or not a help file is named. A constant
+// row has no DispID: no IDispatch call reaches a constant, and the id a library gives one
+// is only its own number for it.
 inline constexpr std::size_t help_file_column = 4;
 inline constexpr std::size_t help_context_column = 5;
 inline constexpr std::size_t member_id_column = 6;

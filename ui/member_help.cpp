@@ -1,9 +1,11 @@
 #include "ui/member_help.h"
 
+#include <cstdint>
 #include <cwctype>
 #include <string>
 
 #include "typeinfo/member_catalogue.h"
+#include "ui/find_query.h"
 #include "ui/member_lists.h"
 
 namespace tessaline::ui {
@@ -48,6 +50,19 @@ std::uint32_t context_of(const Text& text) {
     return context;
 }
 
+// A DispID as the constants' values read: decimal, as VB_UserMemId and the standard ids
+// (0, -4, -5) are known, and outside 0 to 15 its Long's hexadecimal as a Basic literal too,
+// since ids a library numbers itself (&H60020000) are known by that.
+Text dispid_text(const Text& decimal) {
+    const auto id = read_basic_integer(decimal + L"&");  // a Long's range
+    if (!id || (*id >= 0 && *id <= 15)) return decimal;
+    static constexpr wchar_t hex_digits[] = L"0123456789ABCDEF";
+    Text hex;
+    for (auto bits = static_cast<std::uint32_t>(*id); bits != 0; bits >>= 4)
+        hex.insert(hex.begin(), hex_digits[bits & 0xF]);
+    return decimal + L" (&H" + hex + L")";
+}
+
 void note(platform::ListRow& row, const Text& text) {
     if (row.size() <= help_note_column) {
         if (text.empty()) return;
@@ -88,10 +103,22 @@ void member_help_failed(MainWindow& window, const HelpRequest& request) {
 
 Text member_info_tip(const platform::ListRow& row) {
     Text tip = platform::cell(row, help_note_column);
-    if (platform::cell(row, typeinfo::help_file_column).empty()) return tip;
-    if (!tip.empty()) tip += L"\r\n";
-    return tip + L"Help context: " + platform::cell(row, typeinfo::help_context_column) +
-           L"\r\nDispID: " + platform::cell(row, typeinfo::member_id_column);
+    const auto line = [&tip](const Text& text) {
+        if (!tip.empty()) tip += L"\r\n";
+        tip += text;
+    };
+    if (const Text& context = platform::cell(row, typeinfo::help_context_column); !context.empty())
+        line(L"Help context: " + context);
+    if (const Text& id = platform::cell(row, typeinfo::member_id_column); !id.empty())
+        line(L"DispID: " + dispid_text(id));
+    return tip;
+}
+
+Text member_cell_tip(const Text& cut_text, const platform::ListRow& row) {
+    Text tip = cut_text;
+    const Text info = member_info_tip(row);
+    if (!tip.empty() && !info.empty()) tip += L"\r\n";
+    return tip + info;
 }
 
 }  // namespace tessaline::ui

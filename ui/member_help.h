@@ -33,8 +33,13 @@ std::optional<HelpRequest> member_help_F1(MainWindow& window);
 // viewer): the selected row's note says so.
 void member_help_failed(MainWindow& window, const HelpRequest& request);
 
-// What the row's info tip adds to its cells: why F1 opened nothing, and the member's help
-// context and DispID where its library names a help file; empty for neither.
+// What the row's info tip adds to its cells, a line each: why F1 opened nothing, the
+// member's help context and its DispID (decimal, and its hexadecimal as "(&H60020000)"
+// outside 0 to 15); empty for a row that has none of them.
 Text member_info_tip(const platform::ListRow& row);
+
+// The tip of a member row's cell: the cell's whole text where its column cuts it
+// (`cut_text`; empty for one that fits), then the row's info tip. Empty for neither.
+Text member_cell_tip(const Text& cut_text, const platform::ListRow& row);
 
 }  // namespace tessaline::ui

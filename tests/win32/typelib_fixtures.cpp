@@ -80,6 +80,7 @@ Text write_generated_library(const Text& folder) {
     add_constant(*texts.get(), 4, L"Internal", long_value(7), VARFLAG_FRESTRICTED);
     add_constant(*texts.get(), 5, L"Minus", short_value(-2), 0);
     texts->SetVarDocString(3, const_cast<LPOLESTR>(L"The answer"));
+    texts->SetVarHelpContext(3, 420);
     must(texts->LayOut(), "LayOut");
 
     must(library->SaveAllChanges(), "SaveAllChanges");

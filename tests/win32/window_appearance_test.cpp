@@ -186,49 +186,67 @@ TEST_F(DictionaryTest, LongTextsStayReadable) {
     EXPECT_LT(width, 700);
 }
 
-// The mouse over a cell its column cuts, in any column, shows the cell's whole text in the
-// window's own tooltip; over a cell that fits, or below the rows, no tip shows.
-TEST_F(DictionaryTest, CutCellsShowTheirWholeTextOnHover) {
+// The mouse resting on any cell of a member row shows the window's own tooltip: the cell's
+// whole text where its column cuts it, then the row's help context and DispID, and after F1
+// found no topic, why; below the rows no tip shows.
+TEST_F(DictionaryTest, CellsShowTheirRowsTipOnHover) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(dictionary));
     HWND methods = w.of(w.model.list_method);
+    HWND properties = w.of(w.model.list_property);
     HWND tip = w.window->tooltip;
     const int row = find_row(methods, L"Exists");
     ASSERT_GE(row, 0);
     SendMessageW(methods, LVM_SETCOLUMNWIDTH, 1, 40);  // the user narrows Declaration
-    auto middle_of = [&](int item, int column) {
+    auto middle_of = [&](HWND list, int item, int column) {
         RECT cell{};
         cell.top = column;
         cell.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-        SendMessageW(methods, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
+        SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
         return POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
     };
-    // The mouse moved there, then up to a second and a half for the tip to come or go.
-    auto hover = [&](POINT at, bool wanted_shown) {
+    // The mouse moved there and the move handled (the last cell's tip goes), then up to a
+    // second and a half for the tip to come or go.
+    auto hover = [&](HWND list, POINT at, bool wanted_shown) {
         POINT screen = at;
-        ClientToScreen(methods, &screen);
+        ClientToScreen(list, &screen);
         SetCursorPos(screen.x, screen.y);
-        PostMessageW(methods, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-        for (int i = 0; i < 8 && IsWindowVisible(tip) != wanted_shown; ++i) w.pump();
+        PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        w.pump();
+        for (int i = 0; i < 7 && IsWindowVisible(tip) != wanted_shown; ++i) w.pump();
         return IsWindowVisible(tip) != FALSE;
     };
-    auto shown_text = [&] {
+    auto shown_text = [&](HWND list) {
         wchar_t buffer[512] = {};
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.lpszText = buffer;
-        if (!SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) || tool.hwnd != methods)
+        if (!SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) || tool.hwnd != list)
             return std::wstring(L"<no tool of the list>");
         return std::wstring(buffer);
     };
     const std::wstring& declaration = w.model.list_method.rows[static_cast<std::size_t>(row)][1];
-    ASSERT_GT(declaration.size(), 10u);
-    EXPECT_TRUE(hover(middle_of(row, 1), true)) << "no tip over the cut declaration";
-    EXPECT_EQ(shown_text(), declaration);
-    EXPECT_FALSE(hover(middle_of(row, 0), false)) << "a tip over \"Exists\", which fits";
-    EXPECT_TRUE(hover(middle_of(row, 1), true));
+    ASSERT_EQ(declaration, L"Function Exists (Key As Variant) As Boolean");
+    EXPECT_TRUE(hover(methods, middle_of(methods, row, 1), true)) << "no tip over the cut declaration";
+    EXPECT_EQ(shown_text(methods), declaration + L"\r\nHelp context: 0\r\nDispID: 3");
+    EXPECT_TRUE(hover(methods, middle_of(methods, row, 0), true)) << "no tip over \"Exists\", which fits";
+    EXPECT_EQ(shown_text(methods), L"Help context: 0\r\nDispID: 3");
+
+    // Wine's scrrun names no help file: F1 says so in the tip.
+    click_row(methods, row);
+    w.press(methods, VK_F1);
+    EXPECT_TRUE(hover(methods, middle_of(methods, row, 1), true));
+    EXPECT_EQ(shown_text(methods),
+              declaration + L"\r\nNo help file is named for Exists\r\nHelp context: 0\r\nDispID: 3");
+
+    // Every list has its tip; the standard DispID of a default member.
+    const int item = find_row(properties, L"Item (Key As Variant)");
+    ASSERT_GE(item, 0);
+    EXPECT_TRUE(hover(properties, middle_of(properties, item, 1), true));
+    EXPECT_EQ(shown_text(properties), L"Help context: 0\r\nDispID: 0");
+
     RECT client{};
     GetClientRect(methods, &client);
-    EXPECT_FALSE(hover(POINT{5, client.bottom - 2}, false)) << "a tip below the rows";
+    EXPECT_FALSE(hover(methods, POINT{5, client.bottom - 2}, false)) << "a tip below the rows";
 }
 
 }  // namespace

@@ -140,12 +140,10 @@ TEST_F(KeyboardTest, F1AsksForTheClickedRowsHelpTopic) {
     auto& row = w.model.list_method.rows.at(w.model.selected_member->row);
     w.press(methods, VK_F1);
     EXPECT_TRUE(asked_help.empty());
-    EXPECT_EQ(ui::member_info_tip(row), L"No help file is named for Exists");
+    EXPECT_EQ(ui::member_info_tip(row), L"No help file is named for Exists\r\nHelp context: 0\r\nDispID: 3");
 
-    row.resize(7);
     row[4] = L"C:\\help\\scripting.chm";
     row[5] = L"4711";
-    row[6] = L"3";
     w.press(methods, VK_F1);
     EXPECT_EQ(asked_help, (std::vector<ui::HelpRequest>{{ui::HelpViewer::html_help, row[4], 4711}}));
     EXPECT_EQ(ui::member_info_tip(row), L"Help context: 4711\r\nDispID: 3");

@@ -48,16 +48,8 @@ void set_tool(const Shell& shell, HWND list, const RECT& rect, const Text& text)
     SendMessageW(shell.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// The cell's whole text where its column cuts it, then its row's info tip.
-Text cell_tip_text(const BoundList& list, int row, int column) {
-    Text text = cut_cell_text(list, row, column);
-    const Text info = ui::member_info_tip(list.model->rows[static_cast<std::size_t>(row)]);
-    if (!text.empty() && !info.empty()) text += L"\r\n";
-    return text + info;
-}
-
-// A new cell under the mouse: the tip of the last one goes, the tool covers the new cell
-// with its tip, or with none where it fits and its row has no info tip.
+// A new cell under the mouse: the tip of the last one goes, and the tool covers the new
+// cell with the tip the core composes for it (every member row has one), or with none.
 void follow_cell(Shell& shell, BoundList& list, POINT at) {
     LVHITTESTINFO hit{};
     hit.pt = at;
@@ -68,7 +60,10 @@ void follow_cell(Shell& shell, BoundList& list, POINT at) {
     list.tip_cell = cell;
     SendMessageW(shell.tooltip, TTM_POP, 0, 0);
     const bool in_rows = on_cell && static_cast<std::size_t>(cell.first) < list.model->rows.size();
-    const Text text = in_rows ? cell_tip_text(list, cell.first, cell.second) : Text();
+    const Text text =
+        in_rows ? ui::member_cell_tip(cut_cell_text(list, cell.first, cell.second),
+                                      list.model->rows[static_cast<std::size_t>(cell.first)])
+                : Text();
     set_tool(shell, list.window, text.empty() ? RECT{} : cell_rect(list.window, cell.first, cell.second),
              text);
 }

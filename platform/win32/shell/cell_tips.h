@@ -1,9 +1,10 @@
 #pragma once
-// Tips for the member lists' cells: hovering over a cell that its column cuts shows the
-// cell's whole text, in any column, and the row's info tip (its help context, its DispID, why F1
-// opened nothing). The list's own info tips cannot: LVN_GETINFOTIP names
-// no column (its iSubItem is always 0), and Wine does not raise it. So the shell's tooltip
-// follows the cell under the mouse (LVM_SUBITEMHITTEST), one tool a list.
+// Tips for the member lists' cells: hovering over any cell of a row shows the tip that
+// ui::member_cell_tip composes: the cell's whole text where its column cuts it, in any
+// column, and the row's info tip (its help context, its DispID, why F1 opened nothing). The
+// list's own info tips cannot: LVN_GETINFOTIP names no column (its iSubItem is always 0),
+// and Wine does not raise it. So the shell's tooltip follows the cell under the mouse
+// (LVM_SUBITEMHITTEST), one tool a list.
 #include <windows.h>
 
 #include "platform/win32/shell/hauptform.h"
