@@ -231,12 +231,12 @@ TEST_F(DictionaryTest, CellsShowTheirRowsTipOnHover) {
     EXPECT_TRUE(hover(methods, middle_of(methods, row, 0), true)) << "no tip over \"Exists\", which fits";
     EXPECT_EQ(shown_text(methods), L"Help context: 0\r\nDispID: 3");
 
-    // Wine's scrrun names no help file: F1 says so in the tip.
+    // Wine's scrrun names no help file: after F1 the tip says so, also over an empty cell.
     click_row(methods, row);
     w.press(methods, VK_F1);
-    EXPECT_TRUE(hover(methods, middle_of(methods, row, 1), true));
-    EXPECT_EQ(shown_text(methods),
-              declaration + L"\r\nNo help file is named for Exists\r\nHelp context: 0\r\nDispID: 3");
+    ASSERT_EQ(w.model.list_method.rows[static_cast<std::size_t>(row)][2], L"");
+    EXPECT_TRUE(hover(methods, middle_of(methods, row, 2), true)) << "no tip over the empty Description";
+    EXPECT_EQ(shown_text(methods), L"No help file is named for Exists\r\nHelp context: 0\r\nDispID: 3");
 
     // Every list has its tip; the standard DispID of a default member.
     const int item = find_row(properties, L"Item (Key As Variant)");
