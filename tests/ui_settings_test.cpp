@@ -168,5 +168,25 @@ TEST(Settings, APlaceIsTakenOnlyWhereTheWholeWindowLiesOnTheWorkArea) {
             << c.window.left << "," << c.window.top << "," << c.window.right << "," << c.window.bottom;
 }
 
+TEST(Settings, AWindowOverAnEdgeIsMovedOntoTheWorkAreaNoMoreThanItMust) {
+    const ui::ScreenRect work{100, 40, 1380, 1024};  // a second monitor's, a taskbar at the top
+    struct Case {
+        const char* what;
+        ui::ScreenRect window;
+        ui::ScreenPoint moved;
+    };
+    const Case cases[] = {
+        {"within", {200, 100, 1000, 700}, {200, 100}},
+        {"over the right edge", {900, 100, 1700, 700}, {580, 100}},
+        {"over the bottom edge", {200, 600, 1000, 1200}, {200, 424}},
+        {"over the left and top edges", {-50, 0, 750, 600}, {100, 40}},
+        {"larger than the work area", {0, 0, 2000, 1200}, {100, 40}},
+    };
+    for (const auto& c : cases) {
+        const ui::ScreenPoint moved = ui::moved_onto(c.window, work);
+        EXPECT_EQ(moved, c.moved) << c.what << ": " << moved.left << "," << moved.top;
+    }
+}
+
 }  // namespace
 }  // namespace tessaline::test

@@ -1,5 +1,6 @@
 #include "ui/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <vector>
@@ -208,6 +209,12 @@ void restore_settings(MainWindow& window, const Settings& settings) {
 bool lies_within(const ScreenRect& window, const ScreenRect& work_area) {
     return window.left >= work_area.left && window.top >= work_area.top &&
            window.right <= work_area.right && window.bottom <= work_area.bottom;
+}
+
+ScreenPoint moved_onto(const ScreenRect& window, const ScreenRect& work_area) {
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    return {std::max(work_area.left, std::min(window.left, work_area.right - width)),
+            std::max(work_area.top, std::min(window.top, work_area.bottom - height))};
 }
 
 }  // namespace tessaline::ui

@@ -55,5 +55,8 @@ struct ScreenRect {
 };
 // A kept place is taken only where the whole window lies on the work area.
 bool lies_within(const ScreenRect& window, const ScreenRect& work_area);
+// Where a window that fits the work area lies whole on it, moved no more than it must: its
+// own top left corner where it lies within already; the work area's, for a window too large.
+ScreenPoint moved_onto(const ScreenRect& window, const ScreenRect& work_area);
 
 }  // namespace tessaline::ui

@@ -1,7 +1,5 @@
 #include "platform/win32/shell/placement.h"
 
-#include <algorithm>
-
 #include "platform/win32/shell/dpi.h"
 #include "platform/win32/shell/scaling.h"
 #include "ui/settings.h"
@@ -33,11 +31,10 @@ RECT work_area_of(HWND window) {
 void keep_on_work_area(const Shell& shell, const RECT& work) {
     RECT outer{};
     GetWindowRect(shell.window, &outer);
-    const LONG width = outer.right - outer.left, height = outer.bottom - outer.top;
-    const LONG left = std::max(work.left, std::min(outer.left, work.right - width));
-    const LONG top = std::max(work.top, std::min(outer.top, work.bottom - height));
-    if (left != outer.left || top != outer.top)
-        SetWindowPos(shell.window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ui::ScreenPoint at = ui::moved_onto({outer.left, outer.top, outer.right, outer.bottom},
+                                              {work.left, work.top, work.right, work.bottom});
+    if (at.left != outer.left || at.top != outer.top)
+        SetWindowPos(shell.window, nullptr, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
