@@ -24,14 +24,14 @@ TEST(DumpShow, GoldenTexts) {
         const char* name;
         Text progid;
         ui::ShowOptions options;
-        bool clips;
+        ui::ShownExtras extras;
         std::string expected;
     };
     const Case cases[] = {
         {"plain",
          L"Aardvark",
          {},
-         false,
+         {},
          "Description:\tAardvark animal\n"
          "ProgID:\tAardvark\n"
          "ClassID:\t{0000000A-0000-0000-0000-000000000000}\n"
@@ -50,7 +50,7 @@ TEST(DumpShow, GoldenTexts) {
         {"constants and clips",
          L"Aardvark",
          {true, {}},
-         true,
+         {true, false},
          "Description:\tAardvark animal\n"
          "ProgID:\tAardvark\n"
          "ClassID:\t{0000000A-0000-0000-0000-000000000000}\n"
@@ -71,11 +71,35 @@ TEST(DumpShow, GoldenTexts) {
          "Event\tDeclaration\tDescription\n"
          "Click\tSub Click ()\tFired on click\t' Fired on click\\r\\nSub Click ()\\r\\nEnd "
          "Sub\t\n"},
+        // Each row's info tip, as the window shows it over any of its cells.
+        {"tips",
+         L"Aardvark",
+         {true, {}},
+         {false, true},
+         "Description:\tAardvark animal\n"
+         "ProgID:\tAardvark\n"
+         "ClassID:\t{0000000A-0000-0000-0000-000000000000}\n"
+         "File:\tC:\\aardvark.dll\n"
+         "Tooltip:\tAardvark library\n"
+         "\n"
+         "Constant\tValue\tDescription\n"
+         "Blue\t16 (&H10)\tThe sky\tHelp context: 0\n"
+         "Red\t1\t\tHelp context: 0\n"
+         "\n"
+         "Property\tType\tKind\tDescription\n"
+         "Count\tLong\tGet\tNumber of items\tHelp context: 0\\r\\nDispID: 3\n"
+         "\n"
+         "Method\tDeclaration\tDescription\n"
+         "Item\tFunction Item (Index As Long) As Object\t\tHelp context: 0\\r\\nDispID: 2\n"
+         "Refresh\tSub Refresh ()\tRedraws it\tHelp context: 0\\r\\nDispID: 1\n"
+         "\n"
+         "Event\tDeclaration\tDescription\n"
+         "Click\tSub Click ()\tFired on click\tHelp context: 0\\r\\nDispID: 1\n"},
         // Found ignoring case; shown under the class typed into the box.
         {"class override",
          L"aardvark",
          {false, L"Object"},
-         false,
+         {},
          "Description:\tAardvark animal\n"
          "ProgID:\tAardvark\n"
          "ClassID:\t{0000000A-0000-0000-0000-000000000000}\n"
@@ -89,7 +113,7 @@ TEST(DumpShow, GoldenTexts) {
         {"secondary",
          L"Beta.One.1",
          {},
-         false,
+         {},
          "Description:\tFirst beta\n"
          "ProgID:\tBeta.One.1\n"
          "ClassID:\t{000000B1-0000-0000-0000-000000000000}\n"
@@ -102,7 +126,7 @@ TEST(DumpShow, GoldenTexts) {
         {"no library",
          L"Gamma.Lost",
          {},
-         false,
+         {},
          "Description:\tLost gamma\n"
          "ProgID:\tGamma.Lost\n"
          "ClassID:\t{0000000C-0000-0000-0000-000000000000}\n"
@@ -116,7 +140,7 @@ TEST(DumpShow, GoldenTexts) {
         const auto* record = ui::find_progid(f.window.table, c.progid);
         ASSERT_NE(record, nullptr) << c.name;
         ui::select_for_show(f.window, *record, c.options);
-        EXPECT_EQ(ui::dump_show(f.window, c.clips), c.expected) << c.name;
+        EXPECT_EQ(ui::dump_show(f.window, c.extras), c.expected) << c.name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/class_tree.h"
 #include "ui/clip_text.h"
 #include "ui/dump_text.h"
+#include "ui/member_help.h"
 #include "ui/member_lists.h"
 #include "ui/selection.h"
 
@@ -66,7 +67,7 @@ std::string dump_constants(MainWindow& window, const catalogue::ClassRecord& rec
     return out;
 }
 
-std::string dump_show(MainWindow& window, bool clips) {
+std::string dump_show(MainWindow& window, ShownExtras extras) {
     std::string out;
     const auto detail = [&out](const platform::Label& caption, const Text& text) {
         out += field(caption.caption) + "\t" + field(text) + "\n";
@@ -90,10 +91,11 @@ std::string dump_show(MainWindow& window, bool clips) {
         for (std::size_t row = 0; row < list.rows.size(); ++row) {
             for (std::size_t column = 0; column < list.columns.size(); ++column)
                 out += (column ? "\t" : "") + field(platform::cell(list.rows[row], column));
-            if (clips) {
+            if (extras.clips) {
                 plan.item_click(window, row);
                 out += "\t" + field(window.clip_text) + "\t" + field(window.offered_class);
             }
+            if (extras.tips) out += "\t" + field(member_info_tip(list.rows[row]));
             out += "\n";
         }
     }

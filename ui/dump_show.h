@@ -29,9 +29,16 @@ void select_for_show(MainWindow& window, const catalogue::ClassRecord& record,
 std::string dump_constants(MainWindow& window, const catalogue::ClassRecord& record,
                            const std::optional<Text>& class_name);
 
+// The columns a row may get beyond its list's: its clip text and offered class, by clicking
+// it as the window does; and its info tip (member_info_tip: F1's note, the help context,
+// the DispID), one column with its lines escaped.
+struct ShownExtras {
+    bool clips = false;
+    bool tips = false;
+};
+
 // The details, then every shown list in layout order with its rows in display order, in
-// UTF-8 with "\n" line ends. With clips every row gets two more columns, its clip text and
-// its offered class, by clicking it as the window does.
-std::string dump_show(MainWindow& window, bool clips);
+// UTF-8 with "\n" line ends, each row with the extra columns asked for.
+std::string dump_show(MainWindow& window, ShownExtras extras = {});
 
 }  // namespace tessaline::ui

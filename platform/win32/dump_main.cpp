@@ -32,7 +32,7 @@ using namespace tessaline;
 const char usage[] =
     "usage: tessaline-dump classes\n"
     "       tessaline-dump tree progid|description [--find TEXT]\n"
-    "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips]\n"
+    "       tessaline-dump show <ProgID> [--constants] [--class NAME] [--clips] [--tips]\n"
     "       tessaline-dump constants <ProgID> [--class NAME]\n"
     "       tessaline-dump library <file>\n"
     "       tessaline-dump find TEXT\n";
@@ -83,7 +83,7 @@ struct NoClipboard final : platform::Clipboard {
 struct ShowArguments {
     Text progid;
     ui::ShowOptions options;
-    bool clips = false;
+    ui::ShownExtras extras;
     bool script = false;  // constants: the Const lines of a script
 };
 
@@ -91,12 +91,14 @@ struct ShowArguments {
 // anything else.
 std::optional<ShowArguments> parse_show(const std::vector<std::wstring>& args) {
     if (args.size() < 2 || (args[0] != L"show" && args[0] != L"constants")) return std::nullopt;
-    ShowArguments show{args[1], {}, false, args[0] == L"constants"};
+    ShowArguments show{args[1], {}, {}, args[0] == L"constants"};
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (args[i] == L"--constants" && !show.script)
             show.options.constants = true;
         else if (args[i] == L"--clips" && !show.script)
-            show.clips = true;
+            show.extras.clips = true;
+        else if (args[i] == L"--tips" && !show.script)
+            show.extras.tips = true;
         else if (args[i] == L"--class" && i + 1 < args.size())
             show.options.class_name = args[++i];
         else
@@ -146,7 +148,7 @@ int show_text(const ShowArguments& show) {
     }
     if (show.script) return write_out(ui::dump_constants(window, *record, show.options.class_name));
     ui::select_for_show(window, *record, show.options);
-    return write_out(ui::dump_show(window, show.clips));
+    return write_out(ui::dump_show(window, show.extras));
 }
 
 // find TEXT: the classes the find box finds with that text, or their matching rows.
@@ -203,7 +205,7 @@ int library_text(const Text& path) {
         record.clsid = clsid;
         record.file = path;
         ui::select_for_show(window, record, {true, std::move(class_name)});
-        out += ui::dump_show(window, false) + "\n";
+        out += ui::dump_show(window) + "\n";
     };
     if (classes.empty())
         show(L"", L"", first_group.empty() ? std::nullopt : std::optional<Text>(first_group));
