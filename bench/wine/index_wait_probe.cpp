@@ -15,27 +15,11 @@
 #include "platform/win32/index_file.h"
 #include "platform/win32/settings_file.h"
 #include "platform/win32/unique_resource.h"
+#include "tests/win32/program_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Found {
-    DWORD process = 0;
-    HWND window = nullptr;
-};
-
-BOOL CALLBACK find_main(HWND window, LPARAM found) {
-    auto& f = *reinterpret_cast<Found*>(found);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (process != f.process || std::wstring(name) != L"TessalineHauptform" || !IsWindowVisible(window))
-        return TRUE;
-    f.window = window;
-    return FALSE;
-}
 
 struct ChildSearch {
     const wchar_t* wanted;
@@ -93,13 +77,9 @@ int wmain() {
     }
     const tessaline::platform::win32::ChildProcess program(started.hProcess);
     const tessaline::platform::win32::UniqueHandle thread(started.hThread);
-    Found found{started.dwProcessId};
-    for (int i = 0; i < 600 && !found.window; ++i) {
-        Sleep(50);
-        EnumWindows(find_main, reinterpret_cast<LPARAM>(&found));
-    }
-    HWND progress = found.window ? child_of_class(found.window, L"msctls_progress32") : nullptr;
-    HWND box = found.window ? child_of_class(found.window, L"Edit") : nullptr;
+    const HWND window = tessaline::test::program_window(started.dwProcessId, 30000);
+    HWND progress = window ? child_of_class(window, L"msctls_progress32") : nullptr;
+    HWND box = window ? child_of_class(window, L"Edit") : nullptr;
     if (!progress || !box) {
         std::fprintf(stderr, "index_wait_probe: no window with a progress bar and a find box\n");
         return 1;
@@ -116,7 +96,7 @@ int wmain() {
         seen_indexing = seen_indexing || running;
         const auto sent = Clock::now();
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutW(found.window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) {
+        if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) {
             std::fprintf(stderr, "index_wait_probe: the window did not answer in 10 s\n");
             return 1;
         }
@@ -138,7 +118,7 @@ int wmain() {
                 indexing_s);
     indexing.print("while indexing runs (the tree following \".open\")");
     idle.print("after it ended (baseline)                        ");
-    PostMessageW(found.window, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(program.get(), 10000) != WAIT_OBJECT_0) {
         std::fprintf(stderr, "index_wait_probe: the program did not end\n");
         return 1;

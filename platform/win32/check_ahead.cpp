@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "catalogue/typelib_lookup.h"
@@ -42,6 +43,16 @@ void CheckAhead::reached(std::size_t next) {
 void CheckAhead::run() {
     Win32Registry registry;  // its own: the indexer's is used on the indexer's thread
     std::set<Text> seen;     // each file once: the library cache keeps what was read
+    // Each TypeLib text is looked up once: many classes name one library.
+    std::unordered_map<Text, Text> registered;
+    const auto registered_file = [&](const Text& typelib, std::size_t brace) -> const Text& {
+        auto known = registered.find(typelib);
+        if (known == registered.end())
+            known = registered.emplace(typelib, catalogue::find_typelib_file(
+                                                    registry, typelib.substr(0, brace + 1),
+                                                    catalogue::parse_version(typelib.substr(brace + 1)))).first;
+        return known->second;
+    };
     for (std::size_t i = 0; i < classes_.size(); ++i) {
         {
             std::unique_lock held(lock_);
@@ -54,10 +65,8 @@ void CheckAhead::run() {
             const auto record = ui::record_of(classes_[i]);
             std::vector<Text> files{server_file_path(record.file)};
             if (const auto brace = record.typelib.find(L'}'); brace != Text::npos) {
-                const Text registered = catalogue::find_typelib_file(
-                    registry, record.typelib.substr(0, brace + 1),
-                    catalogue::parse_version(record.typelib.substr(brace + 1)));
-                if (!registered.empty()) files.push_back(server_file_path(registered));
+                const Text& file = registered_file(record.typelib, brace);
+                if (!file.empty()) files.push_back(server_file_path(file));
             }
             for (const auto& file : files) {
                 if (!seen.insert(fold_upper(file)).second) continue;

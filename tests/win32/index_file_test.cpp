@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 #include "platform/win32/index_file.h"
 #include "platform/win32/own_file.h"
 #include "platform/win32/settings_file.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
+#include "tests/win32/program_window.h"
 
 namespace tessaline::test {
 namespace {
@@ -74,17 +74,6 @@ TEST(IndexFile, IsWrittenWholeAndADamagedOneIsSetAside) {
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
 
-BOOL CALLBACK take_window_of(HWND window, LPARAM data) {
-    auto& [process, found] = *reinterpret_cast<std::pair<DWORD, HWND>*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t kind[64] = {};
-    GetClassNameW(window, kind, 64);
-    if (owner != process || std::wstring(kind) != L"TessalineHauptform" || !IsWindowVisible(window)) return TRUE;
-    found = window;
-    return FALSE;
-}
-
 std::uint64_t write_time_of(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
@@ -106,22 +95,18 @@ bool run_program_until_indexed(const std::wstring& folder) {
     if (!ok) return false;
     const ChildProcess process(started.hProcess);
     const UniqueHandle thread(started.hThread);
-    std::pair<DWORD, HWND> search{started.dwProcessId, nullptr};
-    for (int i = 0; i < 600 && !search.second; ++i) {
-        EnumWindows(take_window_of, reinterpret_cast<LPARAM>(&search));
-        if (!search.second) Sleep(50);
-    }
-    if (!search.second) return false;
+    const HWND window = program_window(started.dwProcessId, 30000);
+    if (!window) return false;
     // Indexing is over when the progress under the find box is hidden again, after the
     // registry is read; at most a minute.
-    const HWND progress = FindWindowExW(search.second, nullptr, L"msctls_progress32", nullptr);
+    const HWND progress = FindWindowExW(window, nullptr, L"msctls_progress32", nullptr);
     for (int i = 0; i < 1200; ++i) {
         Sleep(50);
-        const HWND bar = FindWindowExW(search.second, progress, L"msctls_progress32", nullptr);
+        const HWND bar = FindWindowExW(window, progress, L"msctls_progress32", nullptr);
         const bool busy = (progress && IsWindowVisible(progress)) || (bar && IsWindowVisible(bar));
         if (!busy && i > 20) break;
     }
-    PostMessageW(search.second, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     return WaitForSingleObject(process.get(), 20000) == WAIT_OBJECT_0;
 }
 

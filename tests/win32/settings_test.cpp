@@ -14,6 +14,7 @@
 #include "platform/win32/settings_file.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/win32/build_paths.h"
+#include "tests/win32/program_window.h"
 #include "tests/win32/window_dictionary.h"
 
 namespace tessaline::test {
@@ -131,28 +132,6 @@ TEST_F(WindowTest, AKeptPlaceIsTakenOnlyWhereTheWindowLiesOnAWorkArea) {
     }
 }
 
-struct WindowOfProcess {
-    DWORD process;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK take_if_of_process(HWND window, LPARAM data) {
-    auto& s = *reinterpret_cast<WindowOfProcess*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t kind[64] = {};
-    GetClassNameW(window, kind, 64);
-    if (owner != s.process || std::wstring(kind) != L"TessalineHauptform" || !IsWindowVisible(window)) return TRUE;
-    s.found = window;
-    return FALSE;
-}
-
-HWND window_of_process(DWORD process) {
-    WindowOfProcess search{process};
-    EnumWindows(take_if_of_process, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 struct ChildText {
     const std::wstring& text;
     bool found = false;
@@ -187,10 +166,7 @@ struct RunningProgram {
         if (!ok) return;
         process = platform::win32::ChildProcess(started.hProcess);
         CloseHandle(started.hThread);
-        for (int i = 0; i < 600 && !window; ++i) {
-            window = window_of_process(started.dwProcessId);
-            if (!window) Sleep(50);
-        }
+        window = test::program_window(started.dwProcessId, 30000);
     }
     // The class is shown once the registry is read, a moment after the window.
     bool shows(const std::wstring& text) const {

@@ -14,8 +14,6 @@
 namespace tessaline::platform::win32::shell {
 namespace {
 
-constexpr wchar_t window_class[] = L"TessalineHauptform";
-
 // A picture fills its box at any DPI: the 23 x 22 image is stretched by whole source pixels
 // (the artwork has 16 colours and no shades to blend). Pressed, it moves a pixel down and
 // right; focused, it shows the focus rectangle (unless the keyboard cues are hidden).

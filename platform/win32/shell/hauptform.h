@@ -19,6 +19,8 @@
 
 namespace tessaline::platform::win32::shell {
 
+// The main window's class, by which tests and benchmarks find the window of a program.
+inline constexpr wchar_t window_class[] = L"TessalineHauptform";
 // The main window: a fixed size, which the layout gives it; it can be minimised.
 inline constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 inline constexpr DWORD window_ex_style = 0;

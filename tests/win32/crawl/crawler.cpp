@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win32/unique_resource.h"
+#include "tests/win32/program_window.h"
 
 namespace {
 
@@ -137,29 +138,6 @@ void walk(Crawl& crawl, long most) {
     }
 }
 
-struct WindowSearch {
-    DWORD process_id;
-    HWND found;
-};
-
-BOOL CALLBACK match_window(HWND window, LPARAM data) {
-    auto& search = *reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (owner != search.process_id || std::wstring(name) != L"TessalineHauptform" || !IsWindowVisible(window))
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-HWND find_window(DWORD process_id) {
-    WindowSearch search{process_id, nullptr};
-    EnumWindows(match_window, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -179,8 +157,7 @@ int wmain(int argc, wchar_t** argv) {
         give_up(crawl, "the program cannot be started");
     const UniqueHandle process(started.hProcess), thread(started.hThread);
     crawl.process = process.get();
-    for (ULONGLONG until = GetTickCount64() + 60000; !crawl.window && GetTickCount64() < until; Sleep(100))
-        crawl.window = find_window(started.dwProcessId);
+    crawl.window = tessaline::test::program_window(started.dwProcessId, 60000);
     if (!crawl.window) give_up(crawl, "no window within 60 s");
 
     EnumChildWindows(crawl.window, add_control, reinterpret_cast<LPARAM>(&crawl.controls));
