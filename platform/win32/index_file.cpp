@@ -8,13 +8,8 @@ Text index_file_name() { return sizeof(void*) == 8 ? L"index-win64.bin" : L"inde
 
 std::optional<ui::SavedIndex> load_saved_index(const Text& folder) {
     if (folder.empty()) return std::nullopt;
-    const Text path = folder + L"\\" + index_file_name();
-    bool missing = false;
-    const auto bytes = read_own_file(path, ui::saved_index_max_bytes, missing);
-    if (missing) return std::nullopt;
-    auto index = bytes ? ui::read_saved_index(*bytes) : std::nullopt;
-    if (!index) set_aside(path);
-    return index;
+    return read_believed_file(folder + L"\\" + index_file_name(), ui::saved_index_max_bytes,
+                              [](const std::string& bytes) { return ui::read_saved_index(bytes); });
 }
 
 bool save_index(const Text& folder, const ui::SavedIndex& index) {

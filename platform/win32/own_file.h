@@ -23,4 +23,18 @@ bool write_own_file(const Text& path, const std::string& bytes);
 // only not believed, and the next write replaces it.
 void set_aside(const Text& path);
 
+// The file as `believe` reads its bytes (it returns an optional: nothing for bytes it does
+// not believe). Nothing when there is no such file; a file that cannot be read, is larger
+// than max_bytes or is not believed is set aside, and nothing comes back.
+template <typename Believe>
+auto read_believed_file(const Text& path, std::uint64_t max_bytes, Believe&& believe)
+    -> decltype(believe(std::string())) {
+    bool missing = false;
+    const auto bytes = read_own_file(path, max_bytes, missing);
+    if (missing) return std::nullopt;
+    auto believed = bytes ? believe(*bytes) : std::nullopt;
+    if (!believed) set_aside(path);
+    return believed;
+}
+
 }  // namespace tessaline::platform::win32

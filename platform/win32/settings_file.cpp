@@ -46,14 +46,9 @@ Text settings_file_name() { return sizeof(void*) == 8 ? L"settings-win64.txt" : 
 
 std::optional<ui::Settings> load_settings(const Text& folder) {
     if (folder.empty()) return std::nullopt;
-    const Text path = file_in(folder);
-    bool missing = false;
     // A larger file is no file of ours, and is not read at all.
-    const auto bytes = read_own_file(path, ui::settings_max_bytes, missing);
-    if (missing) return std::nullopt;
-    auto settings = bytes ? ui::read_settings(*bytes) : std::nullopt;
-    if (!settings) set_aside(path);
-    return settings;
+    return read_believed_file(file_in(folder), ui::settings_max_bytes,
+                              [](const std::string& bytes) { return ui::read_settings(bytes); });
 }
 
 bool save_settings(const Text& folder, const ui::Settings& settings) {
